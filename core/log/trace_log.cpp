@@ -1,0 +1,164 @@
+#include "core/log/trace_log.h"
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "core/log/log_message.h"
+#include "core/log/log_write_thread.h"
+#include "core/log/logger.h"
+
+namespace Brask::TraceLog {
+namespace {
+
+constexpr std::string_view kMainStem = "ai";
+constexpr std::string_view kMonoStem = "ai_mono";
+constexpr std::string_view kStartFolder = "./";
+constexpr int32_t kStartLevel = LogLevel::TraceDetail;
+
+struct Loggers {
+  Loggers(std::string_view folder, std::string_view stem, int32_t level)
+      : main(folder, std::string(stem) + "_battle.log", level),
+        error(folder, std::string(stem) + "_battle.error", LogLevel::Error),
+        battle(folder, stem, level) {}
+
+  Log::Logger main;
+  Log::Logger error;
+  Log::BattleLogger battle;
+};
+
+struct Settings {
+  std::optional<Loggers> loggers;  // Made on first need, because a logger starts the writer thread.
+  bool noLogFile = false;
+  bool noBattleLogFile = false;
+  std::function<void(const std::string&)> external;
+  Listener listener;
+  int32_t listenerLevel = LogLevel::None;
+
+  Loggers& GetLoggers() {
+    if (!loggers) loggers.emplace(kStartFolder, kMainStem, kStartLevel);
+    return *loggers;
+  }
+
+  int32_t LowestWantedLevel() const {
+    if (external) return LogLevel::Any;
+    const int32_t fileLevel = loggers ? std::min(loggers->main.GetLevel(), loggers->error.GetLevel()) : kStartLevel;
+    const bool filesOff = noLogFile && noBattleLogFile;
+    return std::min(filesOff ? LogLevel::None : fileLevel, listener ? listenerLevel : LogLevel::None);
+  }
+};
+
+struct Front {
+  std::mutex mutex;
+  Settings settings;
+};
+
+// Never destroyed, so that destructors of statics may still log.
+Front& GetFront() {
+  static Front& front = *new Front;
+  return front;
+}
+
+template <class Change>
+void Configure(Change change) {
+  Front& front = GetFront();
+  const std::lock_guard lock(front.mutex);
+  change(front.settings);
+  Detail::lowestWantedLevel = front.settings.LowestWantedLevel();
+}
+
+void WriteToFiles(Settings& settings, int32_t level, const BattleTag* battle, const Log::LogMessage& message) {
+  if (!settings.noLogFile) {
+    settings.GetLoggers().main.LogByLevel(level, message);
+    if (level == LogLevel::Error) settings.GetLoggers().error.LogByLevel(level, message);
+  }
+  if (battle && !settings.noBattleLogFile) {
+    settings.GetLoggers().battle.LogByLevel(battle->uid, battle->battleId, battle->frameCount, level, message);
+  }
+}
+
+std::string ExternalLine(const Log::LogMessage& message) { return "[" + Log::TimeStamp() + "]|" + message.text + "\n"; }
+
+}  // namespace
+
+void Detail::WriteArgs(int32_t level, const BattleTag* battle, std::string_view format,
+                       std::span<const FormatArg> args) {
+  const Log::LogMessage message = Log::FormatLogMessage(format, args);
+
+  Front& front = GetFront();
+  std::unique_lock lock(front.mutex);
+  WriteToFiles(front.settings, level, battle, message);
+  const auto external = front.settings.external;
+  const auto listener = level >= front.settings.listenerLevel ? front.settings.listener : nullptr;
+  lock.unlock();  // The functions may log or change the settings.
+
+  if (external) external(ExternalLine(message));
+  if (listener) listener(level, message.text);
+}
+
+void SetLogFilePath(std::string_view logPath, int32_t logLevel) {
+  Configure([&](Settings& settings) { settings.loggers.emplace(logPath, kMainStem, logLevel); });
+}
+
+void SetMonoLogFilePath(std::string_view logPath, int32_t logLevel) {
+  Configure([&](Settings& settings) { settings.loggers.emplace(logPath, kMonoStem, logLevel); });
+}
+
+void SetLogLevel(int32_t logLevel) {
+  Configure([&](Settings& settings) {
+    Loggers& loggers = settings.GetLoggers();
+    loggers.main.SetLevel(logLevel);
+    loggers.error.SetLevel(logLevel);
+    loggers.battle.SetLevel(logLevel);
+  });
+}
+
+int32_t GetLogLevel() {
+  Front& front = GetFront();
+  const std::lock_guard lock(front.mutex);
+  return front.settings.loggers ? front.settings.loggers->main.GetLevel() : kStartLevel;
+}
+
+void SetNoSeparateLogFile() {
+  Configure([](Settings& settings) { settings.noLogFile = true; });
+}
+
+void SetSeparateLogFile() {
+  Configure([](Settings& settings) { settings.noLogFile = false; });
+}
+
+void SetNoBattleSeparateLogFile() {
+  Configure([](Settings& settings) { settings.noBattleLogFile = true; });
+}
+
+void SetBattleSeparateLogFile() {
+  Configure([](Settings& settings) { settings.noBattleLogFile = false; });
+}
+
+void SetExternalLogFunction(std::function<void(const std::string&)> function) {
+  Configure([&](Settings& settings) { settings.external = std::move(function); });
+}
+
+std::string FormatLog(std::string_view format, std::span<const FormatArg> args) {
+  return ExternalLine(Log::FormatLogMessage(format, args));
+}
+
+void SetListener(int32_t lowestLevel, Listener listener) {
+  Configure([&](Settings& settings) {
+    settings.listener = std::move(listener);
+    settings.listenerLevel = lowestLevel;
+  });
+}
+
+void Reset() {
+  Configure([](Settings& settings) {
+    Log::LogWriteThread::Instance().ForceClose();
+    settings.loggers.reset();
+    settings.noLogFile = false;
+    settings.noBattleLogFile = false;
+    settings.external = nullptr;
+  });
+}
+
+}  // namespace Brask::TraceLog
