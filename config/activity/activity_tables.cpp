@@ -1,0 +1,7 @@
+#include "config/catalogue.h"
+
+namespace Brask {
+
+void TableCatalogue::AddActivityTables() {}
+
+}  // namespace Brask
