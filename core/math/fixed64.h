@@ -1,4 +1,4 @@
-// The number type of the battle. Every operation is exact integer arithmetic, so results are the same everywhere.
+// The number type of the battle. Every result is defined by integer arithmetic, so the bits are the same everywhere.
 #pragma once
 
 #include <compare>
@@ -161,6 +161,7 @@ class Fixed64 {
     return raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
   }
   static constexpr int64_t Quotient(int64_t x, int64_t y);
+  static constexpr uint64_t RoundedQuotient(uint64_t dividend, uint64_t divisor);
   constexpr uint32_t Fraction() const { return static_cast<uint32_t>(m_rawValue); }
 
   int64_t m_rawValue = 0;
@@ -168,16 +169,26 @@ class Fixed64 {
 
 constexpr int64_t Fixed64::Quotient(int64_t x, int64_t y) {
   if (y == 0) return -ONE;
-  const bool negative = (x ^ y) < 0;
-  const uint64_t dividend = AbsRaw(x);
-  const uint64_t divisor = AbsRaw(y);
+  const auto magnitude = static_cast<int64_t>(RoundedQuotient(AbsRaw(x), AbsRaw(y)));
+  return (x ^ y) < 0 ? -magnitude : magnitude;
+}
+
+constexpr uint64_t Fixed64::RoundedQuotient(uint64_t dividend, uint64_t divisor) {
+  // Below 2^17 the hardware quotient is within a fifth of a raw unit, so the nearest integer is the truncated
+  // estimate or the next one, and integers alone decide which. The low 64 bits of the remainder are all of it.
+  if (((dividend | divisor) >> 61) == 0 && (dividend >> 17) < divisor) {
+    const double ratio =
+        static_cast<double>(static_cast<int64_t>(dividend)) / static_cast<double>(static_cast<int64_t>(divisor));
+    const auto estimate = static_cast<uint64_t>(static_cast<int64_t>(ratio * 0x1p32));
+    const auto remainder = static_cast<int64_t>((dividend << FRACTIONAL_PLACES) - estimate * divisor);
+    return estimate + (2 * remainder >= static_cast<int64_t>(divisor) ? 1 : 0);
+  }
 
   // The quotient is formed with one extra bit for the rounding, and saturates when that does not fit 64 bits.
   constexpr int32_t kShift = FRACTIONAL_PLACES + 1;
-  if ((dividend >> (NUM_BITS - kShift)) >= divisor) return negative ? -kMaxRaw : kMaxRaw;
+  if ((dividend >> (NUM_BITS - kShift)) >= divisor) return kMaxRaw;
   const auto doubled = static_cast<uint64_t>((static_cast<UnsignedWide>(dividend) << kShift) / divisor);
-  const auto rounded = static_cast<int64_t>((doubled + 1) >> 1);
-  return negative ? -rounded : rounded;
+  return (doubled + 1) >> 1;
 }
 
 constexpr Fixed64 Fixed64::FromDouble(double value) {
