@@ -1,0 +1,27 @@
+// Keyframe curves.
+#pragma once
+
+#include <vector>
+
+namespace Brask::Engine {
+
+struct CurveKey {
+  float time = 0;
+  float value = 0;
+  float inTangent = 0;
+  float outTangent = 0;
+
+  bool operator==(const CurveKey&) const = default;
+};
+
+// Cubic Hermite between its keys; the first and last value hold outside them. Without keys it is 0.
+struct Curve {
+  std::vector<CurveKey> keys;  // In ascending time.
+
+  static Curve Line(float startTime, float startValue, float endTime, float endValue);
+
+  float Evaluate(float time) const;
+  bool operator==(const Curve&) const = default;
+};
+
+}  // namespace Brask::Engine
