@@ -32,6 +32,7 @@ class ListTableBase : public Table {
 
  private:
   bool ReadRows(TabBinFile& file);
+  void Append(OwnedRow row, int32_t line);
 };
 
 // A table without keys:

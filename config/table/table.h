@@ -1,8 +1,10 @@
 // The part of a table that does not depend on its row type.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,6 +20,7 @@ namespace Brask {
 
 class TabBinFile;
 class TableGeneration;
+struct RowKeys;
 
 enum class TableShape { Keyed, List, GroupedList };
 
@@ -28,6 +31,8 @@ struct RowType {
   void* (*create)();
   void (*destroy)(void* row);
 };
+
+using OwnedRow = std::unique_ptr<void, void (*)(void*)>;
 
 // One row as a table holds it.
 struct ItemData {
@@ -82,7 +87,7 @@ class Table : public IConfigManager {
   Table(std::string_view name, TableShape shape, Describe describe);
 
   // Forgets the rows and the faults of the last load.
-  virtual void Clear();
+  void Clear();
   // Reads the rest of a row that a key-only load left pending.
   virtual bool Complete(ItemData& item) { return item.ReadAlready; }
 
@@ -92,7 +97,11 @@ class Table : public IConfigManager {
   void ReportEmptyRow(const TabBinFile& file);
   [[noreturn]] void ThrowMissingRow(TableKeys keys) const;
 
+  OwnedRow NewRow() const;
+  // The keys under which the next row is filed.
+  RowKeys KeysOf(const void* row) const;
   TableGeneration& Rows() const { return *generation_; }
+  // As Group, but pending rows stay as they are.
   RowNode Nodes(TableKeys keys) const;
 
   // The typed view of this generation, created empty on first use.

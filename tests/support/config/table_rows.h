@@ -1,8 +1,9 @@
 // Fills tables from memory. ResetTables (config/catalogue.h) empties them again.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
-#include <type_traits>
+#include <vector>
 
 #include "config/catalogue.h"
 #include "config/table/table.h"
@@ -19,8 +20,11 @@ Row& AddRow(const Row& row) {
   return *static_cast<Row*>(PutRowLike(TableNamed(Row::kTableName), &row)) = row;
 }
 
-// Replaces the rows of a table by way of a binary file. The first line of the text names any of the table's columns,
-// the others are rows, and cells are separated by tabs.
+// A binary file for a table. The first line of the text names any of the table's columns, the others are rows, and
+// cells are separated by tabs.
+std::vector<uint8_t> TableFile(const Table& table, std::string_view text);
+
+// Replaces the rows of a table by those of such a file.
 bool LoadRows(Table& table, std::string_view text);
 
 }  // namespace Brask
