@@ -1,0 +1,16 @@
+// Fighting on for a while at the edge of death.
+#pragma once
+
+#include "battle/buff/effect/buff_effect_base.h"
+
+namespace Brask {
+
+class BuffEffectMoribundInfo : public BuffEffectBase {
+ public:
+  static void MoribundStart(BattleHero& hero);
+
+  void DoEffectInner(const BuffEffectContext& context, SpellCastParam& castParam, int32_t hitIdx) const override;
+  void RemoveEffectInner(const BuffEffectContext& context) const override;
+};
+
+}  // namespace Brask

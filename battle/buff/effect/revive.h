@@ -1,0 +1,16 @@
+// Revival after death.
+#pragma once
+
+#include "battle/buff/effect/buff_effect_base.h"
+
+namespace Brask {
+
+class BuffEffectRevive : public BuffEffectBase {
+ public:
+  static void RevivingStart(BattleHero& hero);
+
+  void DoEffectInner(const BuffEffectContext& context, SpellCastParam& castParam, int32_t hitIdx) const override;
+  void RemoveEffectInner(const BuffEffectContext& context) const override;
+};
+
+}  // namespace Brask

@@ -1,0 +1,10 @@
+// Output events. Nothing is sent while outputs are off.
+#pragma once
+
+#include "battle/fwd.h"
+
+namespace Brask::BattleObjExt {
+
+void SynHeroHpOutput(BattleObj& battle, BattleHero& hero);
+
+}  // namespace Brask::BattleObjExt
