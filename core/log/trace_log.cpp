@@ -19,20 +19,20 @@ constexpr int32_t kStartLevel = LogLevel::TraceDetail;
 
 struct Loggers {
   Loggers(std::string_view folder, std::string_view stem, int32_t level)
-      : main(folder, std::string(stem) + "_battle.log", level),
-        error(folder, std::string(stem) + "_battle.error", LogLevel::Error),
-        battle(folder, stem, level) {}
+      : s_logger(folder, std::string(stem) + "_battle.log", level),
+        s_errorlogger(folder, std::string(stem) + "_battle.error", LogLevel::Error),
+        s_battleLogger(folder, stem, level) {}
 
-  Log::Logger main;
-  Log::Logger error;
-  Log::BattleLogger battle;
+  Log::Logger s_logger;
+  Log::Logger s_errorlogger;
+  Log::BattleLogger s_battleLogger;
 };
 
 struct Settings {
   std::optional<Loggers> loggers;  // Made on first need, because a logger starts the writer thread.
-  bool noLogFile = false;
-  bool noBattleLogFile = false;
-  std::function<void(const std::string&)> external;
+  bool s_noLogFile = false;
+  bool s_noBattleLogFile = false;
+  std::function<void(const std::string&)> s_loggerAction;
   Listener listener;
   int32_t listenerLevel = LogLevel::None;
 
@@ -42,9 +42,10 @@ struct Settings {
   }
 
   int32_t LowestWantedLevel() const {
-    if (external) return LogLevel::Any;
-    const int32_t fileLevel = loggers ? std::min(loggers->main.GetLevel(), loggers->error.GetLevel()) : kStartLevel;
-    const bool filesOff = noLogFile && noBattleLogFile;
+    if (s_loggerAction) return LogLevel::Any;
+    const int32_t fileLevel =
+        loggers ? std::min(loggers->s_logger.GetLevel(), loggers->s_errorlogger.GetLevel()) : kStartLevel;
+    const bool filesOff = s_noLogFile && s_noBattleLogFile;
     return std::min(filesOff ? LogLevel::None : fileLevel, listener ? listenerLevel : LogLevel::None);
   }
 };
@@ -69,12 +70,12 @@ void Configure(Change change) {
 }
 
 void WriteToFiles(Settings& settings, int32_t level, const BattleTag* battle, const Log::LogMessage& message) {
-  if (!settings.noLogFile) {
-    settings.GetLoggers().main.LogByLevel(level, message);
-    if (level == LogLevel::Error) settings.GetLoggers().error.LogByLevel(level, message);
+  if (!settings.s_noLogFile) {
+    settings.GetLoggers().s_logger.LogByLevel(level, message);
+    if (level == LogLevel::Error) settings.GetLoggers().s_errorlogger.LogByLevel(level, message);
   }
-  if (battle && !settings.noBattleLogFile) {
-    settings.GetLoggers().battle.LogByLevel(battle->uid, battle->battleId, battle->frameCount, level, message);
+  if (battle && !settings.s_noBattleLogFile) {
+    settings.GetLoggers().s_battleLogger.LogByLevel(battle->uid, battle->battleId, battle->frameCount, level, message);
   }
 }
 
@@ -89,7 +90,7 @@ void Detail::WriteArgs(int32_t level, const BattleTag* battle, std::string_view 
   Front& front = GetFront();
   std::unique_lock lock(front.mutex);
   WriteToFiles(front.settings, level, battle, message);
-  const auto external = front.settings.external;
+  const auto external = front.settings.s_loggerAction;
   const auto listener = level >= front.settings.listenerLevel ? front.settings.listener : nullptr;
   lock.unlock();  // The functions may log or change the settings.
 
@@ -108,36 +109,36 @@ void SetMonoLogFilePath(std::string_view logPath, int32_t logLevel) {
 void SetLogLevel(int32_t logLevel) {
   Configure([&](Settings& settings) {
     Loggers& loggers = settings.GetLoggers();
-    loggers.main.SetLevel(logLevel);
-    loggers.error.SetLevel(logLevel);
-    loggers.battle.SetLevel(logLevel);
+    loggers.s_logger.SetLevel(logLevel);
+    loggers.s_errorlogger.SetLevel(logLevel);
+    loggers.s_battleLogger.SetLevel(logLevel);
   });
 }
 
 int32_t GetLogLevel() {
   Front& front = GetFront();
   const std::lock_guard lock(front.mutex);
-  return front.settings.loggers ? front.settings.loggers->main.GetLevel() : kStartLevel;
+  return front.settings.loggers ? front.settings.loggers->s_logger.GetLevel() : kStartLevel;
 }
 
 void SetNoSeparateLogFile() {
-  Configure([](Settings& settings) { settings.noLogFile = true; });
+  Configure([](Settings& settings) { settings.s_noLogFile = true; });
 }
 
 void SetSeparateLogFile() {
-  Configure([](Settings& settings) { settings.noLogFile = false; });
+  Configure([](Settings& settings) { settings.s_noLogFile = false; });
 }
 
 void SetNoBattleSeparateLogFile() {
-  Configure([](Settings& settings) { settings.noBattleLogFile = true; });
+  Configure([](Settings& settings) { settings.s_noBattleLogFile = true; });
 }
 
 void SetBattleSeparateLogFile() {
-  Configure([](Settings& settings) { settings.noBattleLogFile = false; });
+  Configure([](Settings& settings) { settings.s_noBattleLogFile = false; });
 }
 
 void SetExternalLogFunction(std::function<void(const std::string&)> function) {
-  Configure([&](Settings& settings) { settings.external = std::move(function); });
+  Configure([&](Settings& settings) { settings.s_loggerAction = std::move(function); });
 }
 
 std::string FormatLog(std::string_view format, std::span<const FormatArg> args) {
@@ -155,9 +156,9 @@ void Reset() {
   Configure([](Settings& settings) {
     Log::LogWriteThread::Instance().ForceClose();
     settings.loggers.reset();
-    settings.noLogFile = false;
-    settings.noBattleLogFile = false;
-    settings.external = nullptr;
+    settings.s_noLogFile = false;
+    settings.s_noBattleLogFile = false;
+    settings.s_loggerAction = nullptr;
   });
 }
 

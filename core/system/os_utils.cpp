@@ -14,8 +14,8 @@ bool FolderExists(const char* path) {
 }  // namespace
 
 OSType Init() {
-  static const OSType osType = FolderExists("C:") || FolderExists("D:") ? OSType::Windows : OSType::Linux;
-  return osType;
+  static const OSType m_osType = FolderExists("C:") || FolderExists("D:") ? OSType::Windows : OSType::Linux;
+  return m_osType;
 }
 
 bool IsWindows() { return Init() == OSType::Windows; }

@@ -15,7 +15,7 @@ void PerfStat::Register(int32_t id, std::string_view name) {
 
 void PerfStat::StartPerf(int32_t id) {
   auto& record = At(records, id);
-  if (!record) record = RecordOne{.name = At(idNames, id)};
+  if (!record) record = recordOne{.name = At(idNames, id)};
   ++record->callCount;
   if (record->recursion++ == 0) record->startTick = _stopwatch.ElapsedTicks();
 }

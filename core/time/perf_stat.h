@@ -29,7 +29,7 @@ class PerfStat {
   void LogAll(int32_t logicMs) const;
 
  private:
-  struct RecordOne {
+  struct recordOne {
     std::string name;
     int64_t oneCallMaxTicks = 0;
     int64_t oneCallMinTicks = std::numeric_limits<int64_t>::max();
@@ -43,7 +43,7 @@ class PerfStat {
 
   std::array<std::string, IDMaxValue> idNames;
   Stopwatch _stopwatch;
-  std::array<std::optional<RecordOne>, IDMaxValue> records;
+  std::array<std::optional<recordOne>, IDMaxValue> records;
 };
 
 }  // namespace Brask
