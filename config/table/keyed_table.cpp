@@ -38,10 +38,10 @@ bool KeyedTableBase::Load(std::string_view fileName, std::span<const uint8_t> fi
     return false;
   }
 
-  const auto columns = m_readKeyOnly ? KeyColumnsOf(Type()) : std::span(Type().layout.columns);
+  const RowBinder binder(file, m_readKeyOnly ? KeyColumnsOf(Type()) : std::span(Type().layout.columns));
   while (file.Next()) {
     OwnedRow row = NewRow();
-    if (!ReadItemInIL(file, columns, row.get())) {
+    if (!binder.ReadItemInIL(row.get())) {
       ReportEmptyRow(file);
       continue;
     }
@@ -81,7 +81,7 @@ bool KeyedTableBase::Complete(ItemData& item) {
   }
   file->SetCurrentLine(item.Line);
   item.ReadAlready = true;  // Before the read, so that a row which raises is not tried again.
-  ReadItemBin(*file, Type().layout.columns, item.Item);
+  RowBinder(*file, Type().layout.columns).ReadItemBin(item.Item);
   return true;
 }
 

@@ -33,9 +33,10 @@ bool ListTableBase::InitBinByIL(std::string_view fileName, std::span<const uint8
 }
 
 bool ListTableBase::ReadRows(TabBinFile& file) {
+  const RowBinder binder(file, Type().layout.columns);
   while (file.Next()) {
     OwnedRow row = NewRow();
-    if (ReadItemInIL(file, Type().layout.columns, row.get())) {
+    if (binder.ReadItemInIL(row.get())) {
       Append(std::move(row), file.CurrentLine());
       continue;
     }

@@ -1,5 +1,7 @@
 #include "core/table/row_reader.h"
 
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "core/base/error.h"
@@ -21,27 +23,41 @@ bool ColumnsFit(const TabBinFile& file, std::span<const RowColumn> columns) {
   return file.LineCount() == 0 || width <= static_cast<size_t>(file.LineLength());
 }
 
-void ReadItemBin(const TabBinFile& file, std::span<const RowColumn> columns, void* row) {
-  const std::span<const uint8_t> bytes = file.GetLength();
-  const std::span<const size_t> positions = file.ColPosList();
-  if (positions.size() < columns.size()) throw DataError(Format("Table file {0} lacks columns", file.FileName()));
-
+RowBinder::RowBinder(const TabBinFile& file, std::span<const RowColumn> columns)
+    : file_(file), lacksColumns_(file.ColPosList().size() < columns.size()) {
+  if (lacksColumns_) return;
+  const auto continues = [](const Run& run, const Run& cell) {
+    return run.position + run.size == cell.position && run.offset + run.size == cell.offset;
+  };
   for (size_t i = 0; i < columns.size(); ++i) {
-    const size_t offset = columns[i].offset;
-    switch (columns[i].type) {
-      case CellType::Int: CellAt<int32_t>(row, offset) = ConfigParse::GetInt(bytes, positions[i]); break;
-      case CellType::UInt: CellAt<uint32_t>(row, offset) = ConfigParse::GetUint(bytes, positions[i]); break;
-      case CellType::Long: CellAt<int64_t>(row, offset) = ConfigParse::GetLong(bytes, positions[i]); break;
-      case CellType::Text:
-        CellAt<std::string>(row, offset) = ConfigParse::GetString(bytes, positions[i], file.StringBlock());
-        break;
+    const Run cell{file.ColPosList()[i], columns[i].offset, CellWidth(columns[i].type)};
+    if (columns[i].type == CellType::Text) {
+      texts_.push_back(cell);
+    } else if (!numbers_.empty() && continues(numbers_.back(), cell)) {
+      numbers_.back().size += cell.size;
+    } else {
+      numbers_.push_back(cell);
     }
   }
 }
 
-bool ReadItemInIL(const TabBinFile& file, std::span<const RowColumn> columns, void* row) {
-  if (file.GetLength().empty()) return false;
-  ReadItemBin(file, columns, row);
+void RowBinder::ReadItemBin(void* row) const {
+  static_assert(std::endian::native == std::endian::little, "Numbers are copied as the file has them");
+  if (lacksColumns_) throw DataError(Format("Table file {0} lacks columns", file_.FileName()));
+
+  const std::span<const uint8_t> bytes = file_.GetLength();
+  for (const Run& run : numbers_) {
+    if (run.position + run.size > bytes.size()) ConfigParse::ThrowOutside(run.position + run.size - 1, bytes.size());
+    std::memcpy(static_cast<std::byte*>(row) + run.offset, bytes.data() + run.position, run.size);
+  }
+  for (const Run& text : texts_) {
+    CellAt<std::string>(row, text.offset) = ConfigParse::GetString(bytes, text.position, file_.StringBlock());
+  }
+}
+
+bool RowBinder::ReadItemInIL(void* row) const {
+  if (file_.GetLength().empty()) return false;
+  ReadItemBin(row);
   return true;
 }
 

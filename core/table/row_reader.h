@@ -2,7 +2,9 @@
 // a read of the keys only.
 #pragma once
 
+#include <cstddef>
 #include <span>
+#include <vector>
 
 #include "core/table/row_layout.h"
 
@@ -14,11 +16,29 @@ class TabTextFile;
 // Whether the file has these columns, by position and width. It may have more, and titles are not compared.
 bool ColumnsFit(const TabBinFile& file, std::span<const RowColumn> columns);
 
-// By position, from the first column. Raises a DataError where the file has too few columns or bytes.
-void ReadItemBin(const TabBinFile& file, std::span<const RowColumn> columns, void* row);
+// Reads rows of a binary file by position, from the first column. It borrows the file.
+class RowBinder {
+ public:
+  RowBinder(const TabBinFile& file, std::span<const RowColumn> columns);
 
-// As ReadItemBin, but gives false for a row of no bytes.
-bool ReadItemInIL(const TabBinFile& file, std::span<const RowColumn> columns, void* row);
+  // Raises a DataError where the file has too few columns or bytes.
+  void ReadItemBin(void* row) const;
+  // As ReadItemBin, but gives false for a row of no bytes.
+  bool ReadItemInIL(void* row) const;
+
+ private:
+  // Cells that lie together both in the file and in the row.
+  struct Run {
+    size_t position = 0;
+    size_t offset = 0;
+    size_t size = 0;
+  };
+
+  const TabBinFile& file_;
+  bool lacksColumns_ = false;
+  std::vector<Run> numbers_;
+  std::vector<Run> texts_;  // One cell each.
+};
 
 // By title. A missing or malformed cell is logged and leaves 0 or the empty text.
 void ReadItem(const TabTextFile& file, std::span<const RowColumn> columns, void* row);

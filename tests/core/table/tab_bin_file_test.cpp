@@ -70,7 +70,7 @@ TEST(TabBinFileTest, CursorTitlesAndRowReaderAgree) {
   EXPECT_EQ(file.CurrentColIndex(), 0);
 
   Mixed row;
-  ReadItemBin(file, RowLayout::Of(row).columns, &row);
+  RowBinder(file, RowLayout::Of(row).columns).ReadItemBin(&row);
   EXPECT_EQ(std::tie(row.id, row.big, row.name), std::make_tuple(0xFFFFFFFFu, 4294967296, "fox"));
   EXPECT_THAT(row.x, ElementsAre(10, 11));
   EXPECT_THAT(row.y, ElementsAre(20, -21));
@@ -126,7 +126,7 @@ TEST(TabBinFileTest, EveryCutBeforeTheStringBlockRaises) {
   const RowLayout layout = RowLayout::Of(Mixed{});
   const auto readAll = [&](size_t size) {
     TabBinFile file("f", std::vector(whole.begin(), whole.begin() + size));
-    for (Mixed row; file.Next();) ReadItemBin(file, layout.columns, &row);
+    for (Mixed row; file.Next();) RowBinder(file, layout.columns).ReadItemBin(&row);
   };
 
   const size_t stringBlock = whole.size() - 5;
