@@ -122,6 +122,11 @@ class DecayingPathRequest : public BasicPathRequest {
   std::chrono::steady_clock::time_point _deadline;
 };
 
+namespace CommonExtensions {
+// A request from where the unit stands, with its own options, for the caller to queue.
+Shared<CallbackPathRequest> CreatePathRequest(UnitFacade& unit, Vec3Ref to, CallbackPathRequest::Callback callback);
+}  // namespace CommonExtensions
+
 namespace Utils {
 // Gives one request all the settings of another.
 void CopyProps(PathRequestBase& from, PathRequestBase& to);
