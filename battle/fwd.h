@@ -51,6 +51,7 @@ struct ImmuneDeadlyHit;
 struct LeaveBattleData;
 struct MoribundInfo;
 struct OneHurtMaxDmg;
+struct OneSeqSpellHurtInfo;
 struct PandaHealChain;
 struct RevivingInfo;
 struct SoulChainData;
