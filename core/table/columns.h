@@ -35,10 +35,10 @@ namespace Brask {
 enum class CellType : uint8_t { Int, UInt, Long, Text };
 
 template <class T>
-concept Cell =
+concept CellValue =
     std::same_as<T, int32_t> || std::same_as<T, uint32_t> || std::same_as<T, int64_t> || std::same_as<T, std::string>;
 
-template <Cell T>
+template <CellValue T>
 inline constexpr CellType kCellTypeOf = std::same_as<T, int32_t>    ? CellType::Int
                                         : std::same_as<T, uint32_t> ? CellType::UInt
                                         : std::same_as<T, int64_t>  ? CellType::Long
@@ -50,12 +50,12 @@ struct ColumnList;
 struct ColumnEntry {
   ColumnEntry() = default;
 
-  template <Cell T>
+  template <CellValue T>
   ColumnEntry(const T& cell) : address(&cell), type(kCellTypeOf<T>) {}
 
   template <class T, size_t N>
   ColumnEntry(const std::array<T, N>& array) : address(array.data()), length(N), stride(sizeof(T)) {
-    if constexpr (Cell<T>) {
+    if constexpr (CellValue<T>) {
       type = kCellTypeOf<T>;
     } else {
       declareElement = [](const void* element, ColumnList& list) {

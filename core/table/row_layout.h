@@ -47,12 +47,12 @@ struct RowLayout {
 };
 
 // The value at an offset that a layout gives; T is the type that the layout names for it.
-template <Cell T>
+template <CellValue T>
 T& CellAt(void* row, size_t offset) {
   return *reinterpret_cast<T*>(static_cast<std::byte*>(row) + offset);
 }
 
-template <Cell T>
+template <CellValue T>
 const T& CellAt(const void* row, size_t offset) {
   return *reinterpret_cast<const T*>(static_cast<const std::byte*>(row) + offset);
 }

@@ -52,7 +52,7 @@ std::vector<int32_t> MatchTitles(std::span<const RowColumn> columns, const TabTe
 
 }  // namespace
 
-template <Cell T>
+template <CellValue T>
 void TabBinWriter::AddCell(const T& value) {
   if constexpr (std::is_same_v<T, std::string>) {
     AppendLittleEndian(body_, Count(value));

@@ -26,7 +26,7 @@ class TabBinWriter {
   std::vector<uint8_t> Bytes() const;
 
  private:
-  template <Cell T>
+  template <CellValue T>
   void AddCell(const T& value);
   bool AddParsedCell(CellType type, const std::string& text);
 

@@ -65,7 +65,7 @@ uint32_t TabTextFile::GetUInt32(int32_t column) const { return GetNumber<uint32_
 
 double TabTextFile::GetDouble(int32_t column) const { return GetNumber<double>(column); }
 
-template <Cell T>
+template <CellValue T>
 T TabTextFile::Get(int32_t column) const {
   const std::string text = getValueString(column).value_or("");
   if constexpr (std::is_same_v<T, std::string>) {
@@ -77,7 +77,7 @@ T TabTextFile::Get(int32_t column) const {
   }
 }
 
-template <Cell T>
+template <CellValue T>
 T TabTextFile::Get(std::string_view title) const {
   const int32_t column = ColumnOf(title);
   if (column >= 0) return Get<T>(column);

@@ -44,9 +44,9 @@ class TabTextFile {
   float GetFloat(std::string_view title) const { return GetFloat(ColumnOf(title)); }
 
   // What rows are read with. A missing text comes as the empty one.
-  template <Cell T>
+  template <CellValue T>
   T Get(int32_t column) const;
-  template <Cell T>
+  template <CellValue T>
   T Get(std::string_view title) const;
 
  private:

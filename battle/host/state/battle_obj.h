@@ -12,6 +12,7 @@
 #include "battle/host/state/battle_records.h"
 #include "battle/host/state/host_enums.h"
 #include "core/containers/slot_map.h"
+#include "core/math/il_math.h"
 #include "core/random/srandom.h"
 
 namespace Brask {
@@ -65,7 +66,7 @@ struct BattleObj {
   int32_t mainlandLineposDescId = 0;
   bool enableTeamAddProp = false;
   std::string gridMapName;
-  std::vector<std::array<int32_t, 2>> polygonVertex;  // The corners (x, z) of the battle area, in thousandths.
+  Shared<ILMath::Quadrilateral> polygonVertex;  // The battle area, in thousandths of a map unit.
 
   // The record and the rows that the battle was built from.
   Shared<BattleInfoAll> initBattleData;
