@@ -70,7 +70,7 @@ namespace SteerExtensions {
 
 std::vector<UnitFacade*> All(IGrouping& grouping);
 void Add(IGrouping& grouping, const std::vector<UnitFacade*>& members);
-void Remove(IGrouping& grouping, const std::vector<UnitFacade*>& members);
+void Remove(IGrouping& grouping, std::vector<UnitFacade*> members);
 void SetPreferredSpeed(IGrouping& grouping, Fixed64 speed);
 void MoveTo(IGrouping& grouping, const Vec3Ref& position, bool append);
 void MoveAlong(IGrouping& grouping, const Shared<Path>& path, const ReplanCallback& onReplan = nullptr);

@@ -39,6 +39,7 @@ class PatrolMaster {
   using Clients = std::unordered_map<const UnitFacade*, Shared<PatrolClient>>;  // Only looked up, never walked.
 
   static PatrolMaster& Of(const UnitFacade& unit);
+  static Shared<PatrolClient> Take(Clients& clients, const UnitFacade& unit);
   void Activate(UnitFacade& unit, const Shared<PatrolClient>& client);
 
   Clients _clients;

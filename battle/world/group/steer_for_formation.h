@@ -27,6 +27,8 @@ class SteerForFormationComponent final : public ArrivalBase {
  private:
   bool IsDueToReturn(const UnitFacade& unit);
   bool CanKeepFormation() const;
+  // The cell at `position`, if the unit can enter it from `from`.
+  Ptr<const Cell> StepTo(const Fixed64Vector3& position, const Cell& from) const;
   bool IsWayToModelUnitFree(const Cell& start, const Fixed64Vector3& modelPosition) const;
   bool IsWayToPlaceFree(const Cell& start) const;
 

@@ -107,12 +107,10 @@ class DefaultSteeringTransientUnitGroup : public DefaultTransientUnitGroup, publ
   void HandlePathReplan();
   void HandleArrival();
   void UpdateVectorField(Fixed64 deltaTime);
+  bool HasFormationPosition(int32_t index) const;
   std::vector<FormationPositionWithIndex> ListFormationPositions() const;
 
-  ReplanMode _replanMode = ReplanMode::AtInterval;
-  Fixed64 _replanInterval;
-  Fixed64 _nextNodeDistance;
-  Fixed64 _requestNextWaypointDistance;
+  PathNavigationOptions _navigationOptions;          // The model unit's, as they were when it was made.
   Fixed64 _updateVFTimePass = UpdateVFTimeInternal;  // Starts full, so a new path's field is updated at once.
   Shared<PathRequestBase> _pendingPathRequest;
   Shared<PathResult> _pendingResult;

@@ -7,6 +7,7 @@
 
 #include "battle/world/container/positioned.h"
 #include "battle/world/path/path_options.h"
+#include "battle/world/path/path_request.h"
 #include "battle/world/unit/movable.h"
 #include "battle/world/unit/speed_component.h"
 #include "battle/world/unit/unit_component.h"
@@ -77,6 +78,8 @@ class UnitFacade final : public IUnitProperties,
   }
   void EnableMovementOrders() override { Movable().EnableMovementOrders(); }
   void DisableMovementOrders() override { Movable().DisableMovementOrders(); }
+  // A request from where the unit stands, for the caller to queue.
+  Shared<CallbackPathRequest> CreatePathRequest(const Vec3Ref& to, CallbackPathRequest::Callback callback) const;
 
   // Motion.
   Fixed64Vector3 velocity() const override { return _moving->velocity(); }
