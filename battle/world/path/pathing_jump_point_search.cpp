@@ -57,6 +57,7 @@ void PathingJumpPointSearch::PruneStraight(const Cell& current, VectorXZ directi
   for (const VectorXZ side : SidesOf(direction)) {
     if (!IsBlocked(current, _cutCorners ? side : side - direction)) continue;
     if (!_cutCorners) TryNeighbour(current, side);
+    // Tried even when the cells beside it are blocked, so a turn can slip past a corner whatever the options say.
     TryNeighbour(current, side + direction);
   }
 }
