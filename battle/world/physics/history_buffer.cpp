@@ -7,21 +7,21 @@
 namespace Brask {
 
 void HistoryBuffer::Initialize(int32_t capacity) {
-  data_.resize(std::max(capacity, 0));
+  data.resize(std::max(capacity, 0));
   Reset();
 }
 
 void HistoryBuffer::Store(const HistoryRecord& value) {
-  At(data_, start_) = value;
-  count_ = std::min(count_ + 1, Capacity());
+  At(data, start) = value;
+  count = std::min(count + 1, Capacity());
   IncrementStart();
 }
 
 bool HistoryBuffer::TryGet(int32_t numBehind, HistoryRecord& value) const {
   if (numBehind < 0) throw ArgumentError("numBehind");
-  if (count_ == 0) return false;
-  const int32_t age = std::min(numBehind, count_ - 1);
-  value = data_[(start_ + Capacity() - 1 - age) % Capacity()];
+  if (count == 0) return false;
+  const int32_t age = std::min(numBehind, count - 1);
+  value = data[(start + Capacity() - 1 - age) % Capacity()];
   return age == numBehind;
 }
 

@@ -35,23 +35,23 @@ struct HistoryRecord {
 class HistoryBuffer {
  public:
   void Initialize(int32_t capacity);
-  void Reset() { count_ = start_ = 0; }
+  void Reset() { count = start = 0; }
 
   void Store(const HistoryRecord& value);
   // 0 is the newest record. Beyond the oldest it gives that one and false; an empty ring leaves value as it is.
   bool TryGet(int32_t numBehind, HistoryRecord& value) const;
   // In slot order, which is not time order once the ring has wrapped.
-  std::span<const HistoryRecord> GetValues() const { return {data_.data(), static_cast<size_t>(count_)}; }
-  int32_t Capacity() const { return Count(data_); }
+  std::span<const HistoryRecord> GetValues() const { return {data.data(), static_cast<size_t>(count)}; }
+  int32_t Capacity() const { return Count(data); }
 
   Ptr<IPhysicsPool<HistoryBuffer>> Pool;
 
  private:
-  void IncrementStart() { start_ = (start_ + 1) % Capacity(); }
+  void IncrementStart() { start = (start + 1) % Capacity(); }
 
-  std::vector<HistoryRecord> data_;
-  int32_t count_ = 0;
-  int32_t start_ = 0;  // The slot of the next record.
+  std::vector<HistoryRecord> data;
+  int32_t count = 0;
+  int32_t start = 0;  // The slot of the next record.
 };
 
 }  // namespace Brask

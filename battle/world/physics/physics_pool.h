@@ -62,9 +62,9 @@ class PhysicsPool final : public IPhysicsPool<T> {
   PhysicsPool& operator=(const PhysicsPool&) = delete;
 
   Derived& Allocate() override {
-    if (freeList_.empty()) freeList_.push_back(&objects_.emplace_back());
-    Derived& object = *freeList_.back();
-    freeList_.pop_back();
+    if (freeList.empty()) freeList.push_back(&objects.emplace_back());
+    Derived& object = *freeList.back();
+    freeList.pop_back();
     object.Pool = this;
     object.Reset();
     return object;
@@ -74,15 +74,15 @@ class PhysicsPool final : public IPhysicsPool<T> {
   void Deallocate(T& object) override {
     object.Reset();
     object.Pool = nullptr;
-    freeList_.push_back(static_cast<Derived*>(&object));
+    freeList.push_back(static_cast<Derived*>(&object));
   }
 
   // A new, empty pool of the same kind.
   PhysicsPool Clone() const { return {}; }
 
  private:
-  std::deque<Derived> objects_;
-  std::vector<Derived*> freeList_;
+  std::deque<Derived> objects;
+  std::vector<Derived*> freeList;
 };
 
 // Giving objects back to whichever pool they came from.

@@ -38,8 +38,8 @@ class PhysicsWorld {
   PhysicsPolygon& CreatePolygonBodySpace(PhysicsPolygon::Vertices bodyVertices, Fixed64 density, Fixed64 friction,
                                          Fixed64 restitution);
   // Blank shapes that have never been used.
-  PhysicsCircle& CreateCircle() { return blankCircles_.emplace_back(); }
-  PhysicsPolygon& CreatePolygon() { return blankPolygons_.emplace_back(); }
+  PhysicsCircle& CreateCircle() { return blankCircles.emplace_back(); }
+  PhysicsPolygon& CreatePolygon() { return blankPolygons.emplace_back(); }
 
   PhysicsBody& CreateDynamicBody(Fixed64Vector2 position, Fixed64 radians, PhysicsBody::Shapes shapesToAdd);
   PhysicsBody& CreateStaticBody(Fixed64Vector2 position, Fixed64 radians, PhysicsBody::Shapes shapesToAdd);
@@ -48,7 +48,7 @@ class PhysicsWorld {
   // Both move the last body into the gap.
   void RemoveBody(PhysicsBody& body);
   void DestroyBody(PhysicsBody& body);
-  const BodyList& Bodies() const { return bodies_.values(); }
+  const BodyList& Bodies() const { return bodies.values(); }
 
   // One step. The push out of the overlaps that it finds moves the bodies in the next step.
   void Update();
@@ -77,10 +77,10 @@ class PhysicsWorld {
   static PhysicsBodyFilter FilterExcept(const PhysicsBody& exception);
 
   // For bodies and the collision code.
-  Manifold& AllocateManifold() { return manifoldPool_.Allocate(); }
-  Contact& AllocateContact() { return contactPool_.Allocate(); }
+  Manifold& AllocateManifold() { return manifoldPool.Allocate(); }
+  Contact& AllocateContact() { return contactPool.Allocate(); }
   HistoryBuffer& AllocateHistory();
-  void FreeHistory(HistoryBuffer& history) { historyPool_.Deallocate(history); }
+  void FreeHistory(HistoryBuffer& history) { historyPool.Deallocate(history); }
   void FreeShape(PhysicsShape& shape);
   void FreeContacts(std::span<Contact* const> contacts);
 
@@ -96,7 +96,7 @@ class PhysicsWorld {
   IBroadPhase& BroadPhaseOf(const PhysicsBody& body);
   void AddBodyInternal(PhysicsBody& body);
   void RemoveBodyInternal(PhysicsBody& body);
-  void FreeBody(PhysicsBody& body) { bodyPool_.Deallocate(body); }
+  void FreeBody(PhysicsBody& body) { bodyPool.Deallocate(body); }
 
   void MoveBody(PhysicsBody& body);
   void BroadPhase();
@@ -115,24 +115,24 @@ class PhysicsWorld {
   void TestTargets(const PhysicsRayCast& ray, const PhysicsExplosionCallback& callback, int32_t ticksBehind,
                    Fixed64 minOccluderDistance, Fixed64 rayWeight) const;
 
-  CheapList<PhysicsBody> bodies_{kInitialBodyCapacity};
-  std::vector<Manifold*> manifolds_;
-  NaiveBroadphase dynamicBroadphase_;
-  TreeBroadphase staticBroadphase_;
+  CheapList<PhysicsBody> bodies{kInitialBodyCapacity};
+  std::vector<Manifold*> manifolds;
+  NaiveBroadphase dynamicBroadphase;
+  TreeBroadphase staticBroadphase;
 
-  BodyList reusableBuffer_;
-  BodyList reusableOutput_;
-  BodyList targetBodies_;
-  BodyList occludingBodies_;
+  BodyList reusableBuffer;
+  BodyList reusableOutput;
+  BodyList targetBodies;
+  BodyList occludingBodies;
 
-  PhysicsPool<PhysicsBody> bodyPool_;
-  PhysicsPool<PhysicsShape, PhysicsCircle> circlePool_;
-  PhysicsPool<PhysicsShape, PhysicsPolygon> polygonPool_;
-  PhysicsPool<Contact> contactPool_;
-  PhysicsPool<Manifold> manifoldPool_;
-  PhysicsPool<HistoryBuffer> historyPool_;
-  std::deque<PhysicsCircle> blankCircles_;
-  std::deque<PhysicsPolygon> blankPolygons_;
+  PhysicsPool<PhysicsBody> bodyPool;
+  PhysicsPool<PhysicsShape, PhysicsCircle> circlePool;
+  PhysicsPool<PhysicsShape, PhysicsPolygon> polygonPool;
+  PhysicsPool<Contact> contactPool;
+  PhysicsPool<Manifold> manifoldPool;
+  PhysicsPool<HistoryBuffer> historyPool;
+  std::deque<PhysicsCircle> blankCircles;
+  std::deque<PhysicsPolygon> blankPolygons;
 };
 
 }  // namespace Brask

@@ -40,27 +40,27 @@ PhysicsBodyFilter PhysicsWorld::FilterExcept(const PhysicsBody& exception) {
 // Puts one query to both broad phases; the static bodies come first.
 template <class Query>
 const PhysicsWorld::BodyList& PhysicsWorld::Candidates(Query query) {
-  reusableBuffer_.clear();
-  query(staticBroadphase_, reusableBuffer_);
-  query(dynamicBroadphase_, reusableBuffer_);
-  return reusableBuffer_;
+  reusableBuffer.clear();
+  query(staticBroadphase, reusableBuffer);
+  query(dynamicBroadphase, reusableBuffer);
+  return reusableBuffer;
 }
 
 const PhysicsWorld::BodyList& PhysicsWorld::QueryPoint(Fixed64Vector2 point, const PhysicsBodyFilter& filter,
                                                        int32_t ticksBehind) {
   CheckTicksBehind(ticksBehind);
   const auto& near = Candidates([&](IBroadPhase& phase, BodyList& out) { phase.QueryPoint(point, out); });
-  Select(near, filter, reusableOutput_, [&](const PhysicsBody& body) { return body.QueryPoint(point, ticksBehind); });
-  return reusableOutput_;
+  Select(near, filter, reusableOutput, [&](const PhysicsBody& body) { return body.QueryPoint(point, ticksBehind); });
+  return reusableOutput;
 }
 
 const PhysicsWorld::BodyList& PhysicsWorld::QueryCircle(Fixed64Vector2 origin, Fixed64 radius,
                                                         const PhysicsBodyFilter& filter, int32_t ticksBehind) {
   CheckTicksBehind(ticksBehind);
   const auto& near = Candidates([&](IBroadPhase& phase, BodyList& out) { phase.QueryCircle(origin, radius, out); });
-  Select(near, filter, reusableOutput_,
+  Select(near, filter, reusableOutput,
          [&](const PhysicsBody& body) { return body.QueryCircle(origin, radius, ticksBehind); });
-  return reusableOutput_;
+  return reusableOutput;
 }
 
 bool PhysicsWorld::RayCast(const PhysicsRayCast& ray, PhysicsRayResult& result, const PhysicsBodyFilter& filter,
@@ -82,8 +82,8 @@ void PhysicsWorld::PerformExplosion(Fixed64Vector2 origin, Fixed64 radius, const
                                     const PhysicsBodyFilter& targetFilter, const PhysicsBodyFilter& occlusionFilter,
                                     int32_t ticksBehind, int32_t rayCount) {
   CheckTicksBehind(ticksBehind);
-  PopulateFiltered(origin, radius, targetFilter, ticksBehind, targetBodies_);
-  PopulateFiltered(origin, radius, occlusionFilter, ticksBehind, occludingBodies_);
+  PopulateFiltered(origin, radius, targetFilter, ticksBehind, targetBodies);
+  PopulateFiltered(origin, radius, occlusionFilter, ticksBehind, occludingBodies);
   if (rayCount <= 0) return;
 
   const Fixed64 rayWeight = Fixed64::FromFloat(1.0f / static_cast<float>(rayCount));
@@ -105,16 +105,16 @@ void PhysicsWorld::PopulateFiltered(Fixed64Vector2 origin, Fixed64 radius, const
 
 Fixed64 PhysicsWorld::GetOccludingDistance(const PhysicsRayCast& ray, int32_t ticksBehind) const {
   PhysicsRayResult result;
-  const bool hit = CastAtEach(occludingBodies_, {}, result,
-                              [&](const PhysicsBody& body) { body.RayCast(ray, result, ticksBehind); });
+  const bool hit =
+      CastAtEach(occludingBodies, {}, result, [&](const PhysicsBody& body) { body.RayCast(ray, result, ticksBehind); });
   return hit ? result.distance : Fixed64::MaxValue;
 }
 
 void PhysicsWorld::TestTargets(const PhysicsRayCast& ray, const PhysicsExplosionCallback& callback, int32_t ticksBehind,
                                Fixed64 minOccluderDistance, Fixed64 rayWeight) const {
-  for (int32_t i = 0; i < Count(targetBodies_); ++i) {
+  for (int32_t i = 0; i < Count(targetBodies); ++i) {
     PhysicsRayResult result;
-    if (targetBodies_[i]->RayCast(ray, result, ticksBehind) && result.distance < minOccluderDistance) {
+    if (targetBodies[i]->RayCast(ray, result, ticksBehind) && result.distance < minOccluderDistance) {
       callback(ray, result, rayWeight);
     }
   }

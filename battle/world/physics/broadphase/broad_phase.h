@@ -27,8 +27,8 @@ class IBroadPhase {
 // Answers every query with all its bodies, so moving them costs nothing.
 class NaiveBroadphase final : public IBroadPhase {
  public:
-  void AddBody(PhysicsBody& body) override { bodies_.Add(body); }
-  void RemoveBody(PhysicsBody& body) override { bodies_.Remove(body); }
+  void AddBody(PhysicsBody& body) override { bodies.Add(body); }
+  void RemoveBody(PhysicsBody& body) override { bodies.Remove(body); }
   void UpdateBody(PhysicsBody& body) override {}
 
   void QueryOverlap(const PhysicsAABB& aabb, Bodies& out) override { AppendAll(out); }
@@ -40,9 +40,9 @@ class NaiveBroadphase final : public IBroadPhase {
  private:
   static constexpr int32_t kInitialCapacity = 256;
 
-  void AppendAll(Bodies& out) const { out.insert(out.end(), bodies_.values().begin(), bodies_.values().end()); }
+  void AppendAll(Bodies& out) const { out.insert(out.end(), bodies.values().begin(), bodies.values().end()); }
 
-  CheapList<PhysicsBody, &PhysicsBody::ProxyId> bodies_{kInitialCapacity};
+  CheapList<PhysicsBody, &PhysicsBody::ProxyId> bodies{kInitialCapacity};
 };
 
 }  // namespace Brask

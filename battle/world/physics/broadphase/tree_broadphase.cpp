@@ -16,8 +16,8 @@ PhysicsAABB FattenedBox(const PhysicsBody& body) {
 
 void TreeBroadphase::AddBody(PhysicsBody& body) {
   const int32_t leaf = AllocateNode();
-  nodes_[leaf].aabb = FattenedBox(body);
-  nodes_[leaf].body = &body;
+  nodes[leaf].aabb = FattenedBox(body);
+  nodes[leaf].body = &body;
   InsertLeaf(leaf);
   body.ProxyId = leaf;
 }
@@ -30,29 +30,29 @@ void TreeBroadphase::RemoveBody(PhysicsBody& body) {
 
 void TreeBroadphase::UpdateBody(PhysicsBody& body) {
   const int32_t leaf = body.ProxyId;
-  if (At(nodes_, leaf).aabb.Contains(body.AABB())) return;
+  if (At(nodes, leaf).aabb.Contains(body.AABB())) return;
   RemoveLeaf(leaf);
-  nodes_[leaf].aabb = FattenedBox(body);
+  nodes[leaf].aabb = FattenedBox(body);
   InsertLeaf(leaf);
 }
 
 // The order of the results is the order of the contacts, and so part of every step's outcome.
 template <class BoxTest>
 void TreeBroadphase::Query(Bodies& out, BoxTest passes) {
-  if (rootId_ == NULL_NODE) return;
+  if (rootId == NULL_NODE) return;
   const auto expand = [&](int32_t id) {
-    if (nodes_[id].IsLeaf()) {
-      out.push_back(nodes_[id].body);
+    if (nodes[id].IsLeaf()) {
+      out.push_back(nodes[id].body);
     } else {
-      queryStack_.push_back(id);
+      queryStack.push_back(id);
     }
   };
 
-  queryStack_.clear();
-  expand(rootId_);
-  while (!queryStack_.empty()) {
-    const Node& node = nodes_[queryStack_.back()];
-    queryStack_.pop_back();
+  queryStack.clear();
+  expand(rootId);
+  while (!queryStack.empty()) {
+    const Node& node = nodes[queryStack.back()];
+    queryStack.pop_back();
     if (!passes(node.aabb)) continue;
     expand(node.left);
     expand(node.right);
@@ -80,80 +80,80 @@ void TreeBroadphase::CircleCast(const PhysicsRayCast& ray, Fixed64 radius, Bodie
 }
 
 Fixed64 TreeBroadphase::AreaRatio() const {
-  if (rootId_ == NULL_NODE) return 0;
+  if (rootId == NULL_NODE) return 0;
   Fixed64 total;
-  for (const Node& node : nodes_) {
+  for (const Node& node : nodes) {
     if (node.height != Node::kFree) total += node.aabb.Perimeter();
   }
-  return total / nodes_[rootId_].aabb.Perimeter();
+  return total / nodes[rootId].aabb.Perimeter();
 }
 
 int32_t TreeBroadphase::MaxBalance() const {
   int32_t worst = 0;
-  for (const Node& node : nodes_) {
-    if (node.height > 1) worst = std::max(worst, std::abs(nodes_[node.right].height - nodes_[node.left].height));
+  for (const Node& node : nodes) {
+    if (node.height > 1) worst = std::max(worst, std::abs(nodes[node.right].height - nodes[node.left].height));
   }
   return worst;
 }
 
 int32_t TreeBroadphase::ComputeHeight(int32_t id) const {
-  const Node& node = nodes_[id];
+  const Node& node = nodes[id];
   return node.IsLeaf() ? 0 : 1 + std::max(ComputeHeight(node.left), ComputeHeight(node.right));
 }
 
 int32_t TreeBroadphase::AllocateNode() {
-  if (freeList_ == NULL_NODE) {
-    nodes_.emplace_back();
-    return Count(nodes_) - 1;
+  if (freeList == NULL_NODE) {
+    nodes.emplace_back();
+    return Count(nodes) - 1;
   }
-  const int32_t id = freeList_;
-  freeList_ = nodes_[id].parentOrNext;
-  nodes_[id] = Node();
+  const int32_t id = freeList;
+  freeList = nodes[id].parentOrNext;
+  nodes[id] = Node();
   return id;
 }
 
 void TreeBroadphase::FreeNode(int32_t id) {
-  nodes_[id].height = Node::kFree;
-  nodes_[id].parentOrNext = freeList_;
-  freeList_ = id;
+  nodes[id].height = Node::kFree;
+  nodes[id].parentOrNext = freeList;
+  freeList = id;
 }
 
 void TreeBroadphase::InsertLeaf(int32_t leaf) {
-  if (rootId_ == NULL_NODE) {
-    rootId_ = leaf;
-    nodes_[leaf].parentOrNext = NULL_NODE;
+  if (rootId == NULL_NODE) {
+    rootId = leaf;
+    nodes[leaf].parentOrNext = NULL_NODE;
     return;
   }
 
-  const int32_t sibling = FindBestSibling(nodes_[leaf].aabb);
+  const int32_t sibling = FindBestSibling(nodes[leaf].aabb);
   const int32_t parent = AllocateNode();
   TakePlaceOf(sibling, parent);
-  nodes_[parent].left = sibling;
-  nodes_[parent].right = leaf;
-  nodes_[sibling].parentOrNext = nodes_[leaf].parentOrNext = parent;
+  nodes[parent].left = sibling;
+  nodes[parent].right = leaf;
+  nodes[sibling].parentOrNext = nodes[leaf].parentOrNext = parent;
   Refit(parent);
   FixAncestors(parent);
 }
 
 void TreeBroadphase::RemoveLeaf(int32_t leaf) {
-  const int32_t parent = At(nodes_, leaf).parentOrNext;
-  if (leaf == rootId_) {
-    rootId_ = NULL_NODE;
+  const int32_t parent = At(nodes, leaf).parentOrNext;
+  if (leaf == rootId) {
+    rootId = NULL_NODE;
     return;
   }
 
-  const int32_t sibling = nodes_[parent].left == leaf ? nodes_[parent].right : nodes_[parent].left;
+  const int32_t sibling = nodes[parent].left == leaf ? nodes[parent].right : nodes[parent].left;
   TakePlaceOf(parent, sibling);
   FreeNode(parent);
-  FixAncestors(nodes_[sibling].parentOrNext);
+  FixAncestors(nodes[sibling].parentOrNext);
 }
 
 // Descends for as long as that adds less perimeter to the tree than pairing the leaf with the whole node.
 int32_t TreeBroadphase::FindBestSibling(const PhysicsAABB& leafBox) const {
   constexpr Fixed64 kTwo = 2;
-  int32_t id = rootId_;
-  while (!nodes_[id].IsLeaf()) {
-    const Node& node = nodes_[id];
+  int32_t id = rootId;
+  while (!nodes[id].IsLeaf()) {
+    const Node& node = nodes[id];
     const Fixed64 combined = PhysicsAABB::CreateMerged(node.aabb, leafBox).Perimeter();
     const Fixed64 costHere = kTwo * combined;
     const Fixed64 inherited = kTwo * (combined - node.aabb.Perimeter());
@@ -166,42 +166,42 @@ int32_t TreeBroadphase::FindBestSibling(const PhysicsAABB& leafBox) const {
 }
 
 Fixed64 TreeBroadphase::GetCost(int32_t child, const PhysicsAABB& leafBox) const {
-  const Node& node = nodes_[child];
+  const Node& node = nodes[child];
   const Fixed64 combined = PhysicsAABB::CreateMerged(node.aabb, leafBox).Perimeter();
   return node.IsLeaf() ? combined : combined - node.aabb.Perimeter();
 }
 
 // Hangs the replacement where the old node hangs, under its parent or as the root.
 void TreeBroadphase::TakePlaceOf(int32_t old, int32_t replacement) {
-  const int32_t parent = nodes_[old].parentOrNext;
-  nodes_[replacement].parentOrNext = parent;
+  const int32_t parent = nodes[old].parentOrNext;
+  nodes[replacement].parentOrNext = parent;
   if (parent == NULL_NODE) {
-    rootId_ = replacement;
-  } else if (nodes_[parent].left == old) {
-    nodes_[parent].left = replacement;
+    rootId = replacement;
+  } else if (nodes[parent].left == old) {
+    nodes[parent].left = replacement;
   } else {
-    nodes_[parent].right = replacement;
+    nodes[parent].right = replacement;
   }
 }
 
 void TreeBroadphase::FixAncestors(int32_t id) {
-  for (; id != NULL_NODE; id = nodes_[id].parentOrNext) {
+  for (; id != NULL_NODE; id = nodes[id].parentOrNext) {
     id = Balance(id);
     Refit(id);
   }
 }
 
 void TreeBroadphase::Refit(int32_t id) {
-  Node& node = nodes_[id];
-  node.aabb = PhysicsAABB::CreateMerged(nodes_[node.left].aabb, nodes_[node.right].aabb);
-  node.height = 1 + std::max(nodes_[node.left].height, nodes_[node.right].height);
+  Node& node = nodes[id];
+  node.aabb = PhysicsAABB::CreateMerged(nodes[node.left].aabb, nodes[node.right].aabb);
+  node.height = 1 + std::max(nodes[node.left].height, nodes[node.right].height);
 }
 
 // Returns the node that now stands in this one's place.
 int32_t TreeBroadphase::Balance(int32_t id) {
-  const Node& node = nodes_[id];
+  const Node& node = nodes[id];
   if (node.height <= 1) return id;
-  const int32_t lean = nodes_[node.right].height - nodes_[node.left].height;
+  const int32_t lean = nodes[node.right].height - nodes[node.left].height;
   if (lean > 1) return Rotate(id, node.right);
   if (lean < -1) return Rotate(id, node.left);
   return id;
@@ -209,9 +209,9 @@ int32_t TreeBroadphase::Balance(int32_t id) {
 
 // The rising child keeps its taller subtree, the right one of equals, and leaves the other to its former parent.
 int32_t TreeBroadphase::Rotate(int32_t top, int32_t rising) {
-  Node& sinking = nodes_[top];
-  Node& risen = nodes_[rising];
-  const bool leftIsTaller = nodes_[risen.left].height > nodes_[risen.right].height;
+  Node& sinking = nodes[top];
+  Node& risen = nodes[rising];
+  const bool leftIsTaller = nodes[risen.left].height > nodes[risen.right].height;
   const int32_t taller = leftIsTaller ? risen.left : risen.right;
   const int32_t shorter = leftIsTaller ? risen.right : risen.left;
 
@@ -220,7 +220,7 @@ int32_t TreeBroadphase::Rotate(int32_t top, int32_t rising) {
   risen.right = taller;
   sinking.parentOrNext = rising;
   (sinking.left == rising ? sinking.left : sinking.right) = shorter;
-  nodes_[shorter].parentOrNext = top;
+  nodes[shorter].parentOrNext = top;
 
   Refit(top);
   Refit(rising);

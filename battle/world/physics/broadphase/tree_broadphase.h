@@ -25,9 +25,9 @@ class TreeBroadphase final : public IBroadPhase {
   void CircleCast(const PhysicsRayCast& ray, Fixed64 radius, Bodies& out) override;
 
   // Measures of the tree's quality, all 0 when it is empty.
-  int32_t Height() const { return rootId_ == NULL_NODE ? 0 : nodes_[rootId_].height; }
+  int32_t Height() const { return rootId == NULL_NODE ? 0 : nodes[rootId].height; }
   // As Height, but by walking the tree.
-  int32_t ComputeHeight() const { return rootId_ == NULL_NODE ? 0 : ComputeHeight(rootId_); }
+  int32_t ComputeHeight() const { return rootId == NULL_NODE ? 0 : ComputeHeight(rootId); }
   // The perimeters of all nodes over that of the root.
   Fixed64 AreaRatio() const;
   // The largest difference in height between two siblings.
@@ -64,10 +64,10 @@ class TreeBroadphase final : public IBroadPhase {
   template <class BoxTest>
   void Query(Bodies& out, BoxTest passes);
 
-  std::vector<Node> nodes_;
-  std::vector<int32_t> queryStack_;
-  int32_t freeList_ = NULL_NODE;
-  int32_t rootId_ = NULL_NODE;
+  std::vector<Node> nodes;
+  std::vector<int32_t> queryStack;
+  int32_t freeList = NULL_NODE;
+  int32_t rootId = NULL_NODE;
 };
 
 }  // namespace Brask

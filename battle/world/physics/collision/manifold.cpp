@@ -118,14 +118,14 @@ Manifold& Manifold::Assign(PhysicsWorld& world, const PhysicsShape& shapeA, cons
   ShapeB = &shapeB;
   Restitution = Fixed64::Sqrt(shapeA.Restitution * shapeB.Restitution);
   Friction = Fixed64::Sqrt(shapeA.Friction * shapeB.Friction);
-  used_ = 0;
+  used = 0;
   return *this;
 }
 
 bool Manifold::AddContact(Fixed64Vector2 position, Fixed64Vector2 normal, Fixed64 penetration) {
-  if (used_ == Count(contacts_)) return false;
+  if (used == Count(contacts)) return false;
   Contact& contact = world_->AllocateContact().Assign(position, normal, penetration);
-  contacts_[used_++] = &contact;
+  contacts[used++] = &contact;
   return true;
 }
 
@@ -145,7 +145,7 @@ void Manifold::SolveCached() {
 
 void Manifold::ClearContacts() {
   if (world_) world_->FreeContacts(Contacts());
-  used_ = 0;
+  used = 0;
 }
 
 void Manifold::Reset() {

@@ -68,7 +68,7 @@ class Manifold {
   Manifold& Assign(PhysicsWorld& world, const PhysicsShape& shapeA, const PhysicsShape& shapeB);
   // False when the manifold is full.
   bool AddContact(Fixed64Vector2 position, Fixed64Vector2 normal, Fixed64 penetration);
-  std::span<Contact* const> Contacts() const { return {contacts_.data(), static_cast<size_t>(used_)}; }
+  std::span<Contact* const> Contacts() const { return {contacts.data(), static_cast<size_t>(used)}; }
 
   void PreStep();
   // One solver iteration. False when it changed nothing.
@@ -85,8 +85,8 @@ class Manifold {
   Fixed64 Friction;
 
  private:
-  std::array<Contact*, PhysicsConfig::MAX_CONTACTS> contacts_{};
-  int32_t used_ = 0;
+  std::array<Contact*, PhysicsConfig::MAX_CONTACTS> contacts{};
+  int32_t used = 0;
   Ptr<PhysicsWorld> world_;
 };
 

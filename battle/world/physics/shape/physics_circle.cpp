@@ -8,44 +8,44 @@ namespace Brask {
 void PhysicsCircle::InitializeFromWorldSpace(Fixed64Vector2 origin, Fixed64 radius, Fixed64 density, Fixed64 friction,
                                              Fixed64 restitution) {
   Initialize(density, friction, restitution);
-  worldSpaceOrigin_ = origin;
+  worldSpaceOrigin = origin;
   radius_ = radius;
-  sqrRadius_ = radius * radius;
+  sqrRadius = radius * radius;
   worldSpaceAABB = PhysicsAABB(origin, radius);
 }
 
 void PhysicsCircle::Reset() {
   PhysicsShape::Reset();
-  worldSpaceOrigin_ = bodySpaceOrigin_ = Fixed64Vector2();
-  radius_ = sqrRadius_ = 0;
+  worldSpaceOrigin = bodySpaceOrigin = Fixed64Vector2();
+  radius_ = sqrRadius = 0;
 }
 
 void PhysicsCircle::ComputeMetrics() {
-  bodySpaceOrigin_ = Body->WorldToBodyPointCurrent(worldSpaceOrigin_);
-  bodySpaceAABB = PhysicsAABB(bodySpaceOrigin_, radius_);
-  SetAreaAndMass(sqrRadius_ * Fixed64::Pi);
-  Inertia = sqrRadius_ / Fixed64(2) + bodySpaceOrigin_.SqrMagnitude();
+  bodySpaceOrigin = Body->WorldToBodyPointCurrent(worldSpaceOrigin);
+  bodySpaceAABB = PhysicsAABB(bodySpaceOrigin, radius_);
+  SetAreaAndMass(sqrRadius * Fixed64::Pi);
+  Inertia = sqrRadius / Fixed64(2) + bodySpaceOrigin.SqrMagnitude();
 }
 
 void PhysicsCircle::ApplyBodyPosition() {
-  worldSpaceOrigin_ = Body->BodyToWorldPointCurrent(bodySpaceOrigin_);
-  worldSpaceAABB = PhysicsAABB(worldSpaceOrigin_, radius_);
+  worldSpaceOrigin = Body->BodyToWorldPointCurrent(bodySpaceOrigin);
+  worldSpaceAABB = PhysicsAABB(worldSpaceOrigin, radius_);
 }
 
 bool PhysicsCircle::ShapeQueryPoint(Fixed64Vector2 point) const {
-  return Collision::TestPointCircleSimple(point, bodySpaceOrigin_, radius_);
+  return Collision::TestPointCircleSimple(point, bodySpaceOrigin, radius_);
 }
 
 bool PhysicsCircle::ShapeQueryCircle(Fixed64Vector2 origin, Fixed64 radius) const {
-  return Collision::TestCircleCircleSimple(bodySpaceOrigin_, origin, radius_, radius);
+  return Collision::TestCircleCircleSimple(bodySpaceOrigin, origin, radius_, radius);
 }
 
 bool PhysicsCircle::ShapeRayCast(const PhysicsRayCast& ray, PhysicsRayResult& result) const {
-  return Collision::CircleRayCast(*this, bodySpaceOrigin_, sqrRadius_, ray, result);
+  return Collision::CircleRayCast(*this, bodySpaceOrigin, sqrRadius, ray, result);
 }
 
 bool PhysicsCircle::ShapeCircleCast(const PhysicsRayCast& ray, Fixed64 radius, PhysicsRayResult& result) const {
-  return Collision::CircleRayCast(*this, bodySpaceOrigin_, PhysicsMath::Square(radius_ + radius), ray, result);
+  return Collision::CircleRayCast(*this, bodySpaceOrigin, PhysicsMath::Square(radius_ + radius), ray, result);
 }
 
 }  // namespace Brask

@@ -14,7 +14,7 @@ class PhysicsCircle final : public PhysicsShape {
   void Reset() override;
 
   // In world space.
-  Fixed64Vector2 Origin() const { return worldSpaceOrigin_; }
+  Fixed64Vector2 Origin() const { return worldSpaceOrigin; }
   Fixed64 Radius() const { return radius_; }
 
  private:
@@ -25,10 +25,10 @@ class PhysicsCircle final : public PhysicsShape {
   bool ShapeRayCast(const PhysicsRayCast& ray, PhysicsRayResult& result) const override;
   bool ShapeCircleCast(const PhysicsRayCast& ray, Fixed64 radius, PhysicsRayResult& result) const override;
 
-  Fixed64Vector2 worldSpaceOrigin_;
+  Fixed64Vector2 worldSpaceOrigin;
   Fixed64 radius_;
-  Fixed64 sqrRadius_;
-  Fixed64Vector2 bodySpaceOrigin_;
+  Fixed64 sqrRadius;
+  Fixed64Vector2 bodySpaceOrigin;
 };
 
 }  // namespace Brask
