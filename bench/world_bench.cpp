@@ -64,7 +64,7 @@ void SendAcross(MapScene& scene, int32_t lap) {
 // Two armies pass through each other and round the pillars, with all their path searches and collisions.
 void WalkingFrame(benchmark::State& state) {
   constexpr int32_t kFramesPerLap = 500;
-  TraceLog::SetNoSeparateLogFile(true);
+  TraceLog::SetNoSeparateLogFile();
   MapScene scene(PillaredField());
   Populate(scene, state.range());
   MeasureFrames(state, [&] {
@@ -77,7 +77,7 @@ BENCHMARK(WalkingFrame)->Arg(10)->Arg(100)->Iterations(10'000)->Unit(benchmark::
 
 // Units on their way along paths that they already have.
 void FrameWithoutPathRequests(benchmark::State& state) {
-  TraceLog::SetNoSeparateLogFile(true);
+  TraceLog::SetNoSeparateLogFile();
   MapScene scene(MapScene::Field(kWidth, kLength));
   Populate(scene, state.range());
   for (AIMapActor* actor : scene.actors) actor->_noBlock = true;
