@@ -129,11 +129,14 @@ Handle(T*) -> Handle<T>;
 // Marks a member as run-time state: the clone of its component starts with a fresh one.
 template <class T>
 struct Transient : T {
-  using T::T;
-  using T::operator=;
   Transient() = default;
   Transient(const Transient&) : T() {}
   Transient& operator=(const Transient&) = default;
+  template <class Value = T>
+  requires(!std::same_as<std::remove_cvref_t<Value>, Transient>) Transient& operator=(Value&& value) {
+    T::operator=(std::forward<Value>(value));
+    return *this;
+  }
 };
 
 template <class T>

@@ -8,6 +8,7 @@
 
 #include "core/base/error.h"
 #include "platform/system/application.h"
+#include "platform/system/input.h"
 
 namespace Brask {
 
@@ -39,6 +40,20 @@ void EngineTest::Restart() {
 
 void EngineTest::StepFrames(int count, float seconds) {
   for (int i = 0; i < count; ++i) Step(seconds);
+}
+
+void EngineTest::Click(const Engine::Vec2& point) { Drag(point, point, 0); }
+
+void EngineTest::Drag(const Engine::Vec2& from, const Engine::Vec2& to, int frames) {
+  Engine::Input().MovePointer(from);
+  Engine::Input().Press(Engine::Key::PrimaryButton);
+  Step();
+  for (int frame = 1; frame <= frames; ++frame) {
+    Engine::Input().MovePointer(Engine::Lerp(from, to, static_cast<float>(frame) / frames));
+    Step();
+  }
+  Engine::Input().Release(Engine::Key::PrimaryButton);
+  Step();
 }
 
 bool EngineTest::StepUntil(const std::function<bool()>& done) {

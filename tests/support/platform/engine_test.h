@@ -27,6 +27,9 @@ class EngineTest : public testing::Test {
   void StepFrames(int count, float seconds = kFrame);
   // For what depends on other threads or sockets; gives up after twenty real seconds.
   [[nodiscard]] bool StepUntil(const std::function<bool()>& done);
+  // With the primary button, in screen pixels. A drag takes one frame to press, `frames` to move and one to release.
+  void Click(const Engine::Vec2& point);
+  void Drag(const Engine::Vec2& from, const Engine::Vec2& to, int frames = 2);
   // Ends the engine and starts another on the same folders.
   void Restart();
 
