@@ -60,6 +60,7 @@ void GameMapServices::InitForEditor() {
 }
 
 void GameMapServices::Reset() {
+  GroupingManager::Reset();
   engineType = kDefaultEngine;
   initialHeapSize = kDefaultHeapSize;
   heightSamplingGranularity = kDefaultGranularity;

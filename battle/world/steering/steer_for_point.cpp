@@ -6,7 +6,7 @@
 namespace Brask {
 namespace {
 
-[[noreturn]] void ThrowNotImplemented() { throw StateError("The operation is not implemented for point steering."); }
+[[noreturn]] void ThrowUnsupported() { throw StateError("Point steering takes no paths and cannot block orders."); }
 
 }  // namespace
 
@@ -25,10 +25,10 @@ void SteerForPointComponent::GetDesiredSteering(const SteeringInput& input, Stee
   }
 }
 
-void SteerForPointComponent::MoveAlong(const Shared<Path>&, const ReplanCallback&) { ThrowNotImplemented(); }
+void SteerForPointComponent::MoveAlong(const Shared<Path>&, const ReplanCallback&) { ThrowUnsupported(); }
 
-void SteerForPointComponent::EnableMovementOrders() { ThrowNotImplemented(); }
+void SteerForPointComponent::EnableMovementOrders() { ThrowUnsupported(); }
 
-void SteerForPointComponent::DisableMovementOrders() { ThrowNotImplemented(); }
+void SteerForPointComponent::DisableMovementOrders() { ThrowUnsupported(); }
 
 }  // namespace Brask

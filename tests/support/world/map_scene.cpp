@@ -2,6 +2,7 @@
 
 #include "battle/world/map/ai_map_svc.h"
 #include "battle/world/map/game_app_update.h"
+#include "core/log/trace_log.h"
 
 namespace Brask {
 
@@ -11,6 +12,7 @@ FlatGrid MapScene::Field(int32_t sizeX, int32_t sizeZ) {
 
 MapScene::MapScene(const FlatGrid& grid) {
   constexpr int32_t kVisionCellLength = 80;
+  TraceLog::SetNoSeparateLogFile();
   game.Init(AppTime());
   game.InitRandomSeed(1);
   game._gridMap = MakeFlatGrid(game, grid);
