@@ -1,6 +1,8 @@
 // Lays out side B from the stage's spawn row.
 #pragma once
 
+#include <string_view>
+
 #include "battle/fwd.h"
 
 namespace Brask {
@@ -16,6 +18,9 @@ void InitNormalMonster(BattleObj& battle);
 
 // The stage's spawn row, chosen by the scene or, in the opening stages, by the race of the player's first hero.
 Ptr<const MainlandSpawnDesc> GetMainlandSpawnWithNewbieReplaceRule(const BattleObj& battle, const MainlandDesc& stage);
+
+// The same for the battle's own stage; a missing row is a fatal error in the name of `step`.
+Ptr<const MainlandSpawnDesc> RequireSpawn(BattleObj& battle, std::string_view step);
 
 // The row that the record's test flags put in its place, or none.
 Ptr<const MainlandSpawnDesc> GetMainlandSpawnWithABTestRule(const BattleObj& battle, const MainlandDesc& stage);
