@@ -5,12 +5,14 @@
 
 #include "battle/fwd.h"
 #include "battle/host/record/id_value.h"
+#include "battle/host/record/vocabulary.h"
 
 namespace Brask::BattleHeroSvc {
 
 // Computes a hero's properties from its record and those of its side. False when its row or the calculation fails.
-bool InitHeroProp(BattleObj& battle, BattleHero& hero, const std::map<int32_t, int32_t>& raceNumMap,
-                  const std::vector<IDValue32>& arenaProps);
+// Without a race map the commander tree adds nothing.
+bool InitHeroProp(BattleObj& battle, BattleHero& hero, Ptr<const std::map<RaceType, int32_t>> raceNumMap,
+                  Ptr<const std::vector<IDValue32>> arenaProps);
 
 // The properties that a line-up of these hero ids earns. No line-up earns any at present.
 std::vector<IDValue32IL> TeamAddprop(const std::vector<int32_t>& heros, int32_t& maxid);

@@ -7,4 +7,6 @@ namespace Brask::BattleObjExt {
 
 void SynHeroHpOutput(BattleObj& battle, BattleHero& hero);
 
+void NotifyHurtOutput(BattleObj& battle, const HurtDataOne& hurt);
+
 }  // namespace Brask::BattleObjExt

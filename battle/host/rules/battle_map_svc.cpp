@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/buff/effect/boss_space.h"
+#include "battle/buff/rules/buff_queries.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/host/state/battle_obj.h"
 #include "battle/world/map/ai_map_actor.h"
@@ -40,12 +42,9 @@ bool BlocksSelection(const BossSpace& space, BattleHero& hero, Ptr<BattleHero> t
 
 bool BlocksMove(const BossSpace& space, BattleHero& hero, const Fixed64Vector3& pos) {
   switch (BossRule{space.type}) {
-    case BossRule::Sealed:
-      return IsInBossSpace(hero) && !IsInBossSpace(*hero.Battle, hero.ModelRadius, pos);
-    case BossRule::OutsidersStay:
-      return !IsInBossSpace(hero);
-    default:
-      return false;
+    case BossRule::Sealed: return IsInBossSpace(hero) && !IsInBossSpace(*hero.Battle, hero.ModelRadius, pos);
+    case BossRule::OutsidersStay: return !IsInBossSpace(hero);
+    default: return false;
   }
 }
 
@@ -119,19 +118,17 @@ bool CheckBossSpacePosVaild(BattleHero& hero, const Fixed64Vector3& pos) {
 bool IsInBossSpace(BattleHero& hero) {
   const BossSpace& space = hero.Battle->booSpace;
   if (!space.bOpen) return false;
-  return SpellBuffSvc::GetBuff(hero, space.buffId) || (hero.creator && SpellBuffSvc::GetBuff(*hero.creator, space.buffId));
+  return SpellBuffSvc::GetBuff(hero, space.buffId) ||
+         (hero.creator && SpellBuffSvc::GetBuff(*hero.creator, space.buffId));
 }
 
 bool IsInBossSpace(const BattleObj& battle, int32_t radius, const Fixed64Vector3& pos) {
   const BossSpace& space = battle.booSpace;
   if (!space.bOpen) return false;
   switch (BossArea{space.areaType}) {
-    case BossArea::Circle:
-      return Square(int64_t{space.radius} - radius) >= DistanceSqrToCenter(space, pos);
-    case BossArea::BeyondBand:
-      return IsBeyondBand(space, pos);
-    default:
-      return false;
+    case BossArea::Circle: return Square(int64_t{space.radius} - radius) >= DistanceSqrToCenter(space, pos);
+    case BossArea::BeyondBand: return IsBeyondBand(space, pos);
+    default: return false;
   }
 }
 

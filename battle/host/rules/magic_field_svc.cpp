@@ -1,9 +1,11 @@
 #include "battle/host/rules/magic_field_svc.h"
 
+#include "battle/buff/rules/buff_event.h"
 #include "battle/hero/state/battle_hero.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/hero_entry.h"
 #include "battle/host/setup/monster_creation.h"
+#include "battle/io/view_outputs.h"
 #include "battle/spell/state/cast_param.h"
 #include "config/battle/monster_base_desc.h"
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "battle/ai/select/target_select.h"
+#include "battle/buff/rules/buff_creator.h"
+#include "battle/buff/rules/buff_queries.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/state/battle_obj.h"
 #include "battle/spell/state/cast_param.h"
@@ -21,7 +24,7 @@ Shared<BattleSideFunction> FindFunction(const BattleObj& battle, int32_t side, S
 void GiveBuff(BattleObj& battle, BattleHero& summon, int32_t buffId, int32_t level, int32_t layers) {
   const auto cast = MakeShared<SpellCastParam>(battle);
   cast->caster = &summon;
-  SpellBuffCreator::CreateBuff(battle, summon, summon, buffId, level, layers, /*duration=*/0, *cast, /*hitIdx=*/1);
+  SpellBuffCreator::CreateBuff(battle, summon, summon, buffId, level, layers, /*duration=*/0, cast.get(), /*hitIdx=*/1);
 }
 
 }  // namespace

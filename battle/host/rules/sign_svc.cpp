@@ -6,7 +6,9 @@
 #include "battle/damage/state/bullet.h"
 #include "battle/hero/state/battle_hero.h"
 #include "battle/host/battle_log.h"
+#include "battle/host/frame/battle_logic_update.h"
 #include "battle/host/state/battle_obj.h"
+#include "battle/io/view_outputs.h"
 #include "battle/spell/state/cast_param.h"
 #include "core/containers/list.h"
 
@@ -75,8 +77,7 @@ uint32_t GetSignCreatorId(BattleObj& battle, const SpellCastParam& castParam, Si
     return uint32_t{0};
   };
   switch (signType) {
-    case SignCreateType::Caster:
-      return caster.objId;
+    case SignCreateType::Caster: return caster.objId;
     case SignCreateType::Buff:
       if (castParam.Buff()) return castParam.Buff()->objId;
       return fail("BattleSignSvc.GetCreatorId caster {0}-{1} SignCreateType is buff, need buff");
@@ -84,10 +85,9 @@ uint32_t GetSignCreatorId(BattleObj& battle, const SpellCastParam& castParam, Si
       if (castParam.selectTarget) return castParam.selectTarget->objId;
       return fail("BattleSignSvc.GetCreatorId caster {0}-{1} SignCreateType is Target, need selectTarget");
     case SignCreateType::Bullet:
-      if (castParam.bullet) return castParam.bullet->objId;
+      if (castParam.bullet) return castParam.bullet->_objId;
       return fail("BattleSignSvc.GetCreatorId caster {0}-{1} SignCreateType is Bullet, need Bullet");
-    default:
-      return fail("BattleSignSvc.GetCreatorId caster {0}-{1} spell {2} SignCreateType {3} invalid");
+    default: return fail("BattleSignSvc.GetCreatorId caster {0}-{1} spell {2} SignCreateType {3} invalid");
   }
 }
 
@@ -102,7 +102,8 @@ namespace BattleGlobalSignSvc {
 
 void HeroAddSign(BattleObj& battle, BattleHero& hero, int32_t signId, int32_t count) {
   auto sign = GetHeroSign(hero, signId);
-  if (!sign) sign = hero.globalSignList.emplace_back(MakeShared<BattleGlobalSign>(BattleGlobalSign{hero.initSide, signId}));
+  if (!sign)
+    sign = hero.globalSignList.emplace_back(MakeShared<BattleGlobalSign>(BattleGlobalSign{hero.initSide, signId}));
   sign->count += count;
   BattleAddSign(battle, hero.initSide, signId, count);
   BATTLE_TRACE(battle, "BattleGlobalSignSvc.AddSign signId {0} addCount {1} hero {2}-{3} heroNowCount {4}", signId,

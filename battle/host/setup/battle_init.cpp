@@ -1,10 +1,17 @@
 #include "battle/host/setup/battle_init.h"
 
+#include "battle/ai/move/walking.h"
 #include "battle/hero/battle_hero_ext.h"
+#include "battle/hero/property/military_continue_part.h"
+#include "battle/hero/property/treasure_part.h"
+#include "battle/hero/rules/hero_queries.h"
+#include "battle/hero/rules/hurt/hurt.h"
 #include "battle/host/battle_log.h"
+#include "battle/host/frame/battle_control.h"
 #include "battle/host/record/battle_info.h"
 #include "battle/host/record/simulator_records.h"
 #include "battle/host/rules/battle_map_svc.h"
+#include "battle/host/script/relics.h"
 #include "battle/host/script/script_base.h"
 #include "battle/host/script/script_svc.h"
 #include "battle/host/setup/commander_creation.h"
@@ -13,6 +20,8 @@
 #include "battle/host/setup/hero_creation.h"
 #include "battle/host/setup/line_pos_svc.h"
 #include "battle/host/state/battle_obj.h"
+#include "battle/io/special_statistics.h"
+#include "battle/io/view_outputs.h"
 #include "config/world/mainland_desc.h"
 
 namespace Brask::BattleInitSvc {
@@ -57,7 +66,7 @@ void InitEntry(BattleObj& battle, const MainlandLinePosCfg& cfg, BattleHero& her
   const HeroInfo& info = *hero.heroInfo;
   const bool onSideA = hero.initSide == BattleSide::SideA;
   const int32_t pause = GetRandTimeNoMoveTimeByLinePos(battle, hero.initSide, info.LineupPos);
-  hero.aiData._forceNoMoveTimeLeft = onSideA ? pause : hero.enterStopTime + pause;
+  AIHeroMoveSvc::SetForceNoMoveTime(hero, onSideA ? pause : hero.enterStopTime + pause);
 
   const auto slot = BattleLinePosSvc::GetLinePos(battle, hero.initSide, info.LineupPos);
   LinePos stop = slot.value_or(LinePos{info.PosX, info.PosZ});

@@ -1,13 +1,17 @@
 #include "battle/host/setup/commander_creation.h"
 
 #include "battle/hero/battle_hero_ext.h"
+#include "battle/hero/property/battle_prop_calc.h"
+#include "battle/hero/property/spell_sets.h"
 #include "battle/host/battle_log.h"
+#include "battle/host/frame/battle_logic_update.h"
 #include "battle/host/hero_entry.h"
 #include "battle/host/record/battle_info.h"
 #include "battle/host/setup/battle_init.h"
 #include "battle/host/setup/creation_steps.h"
 #include "battle/host/setup/enemy_line_up.h"
 #include "battle/host/state/battle_obj.h"
+#include "battle/io/view_outputs.h"
 #include "config/hero/commander_desc.h"
 #include "config/world/mainland_linepos_desc.h"
 #include "config/world/mainland_spawn_desc.h"
@@ -38,7 +42,8 @@ void InitCommanderSide(BattleObj& battle, int32_t commanderId, int32_t level, in
   }
   const auto commander = CreateCommander(battle, commanderId, level, side);
   if (!commander) {
-    BattleLogExtension::Error(battle, "BattleInisSvc.InitCommanderSide battle {0} mainland {1} create ommander {2} fail",
+    BattleLogExtension::Error(battle,
+                              "BattleInisSvc.InitCommanderSide battle {0} mainland {1} create ommander {2} fail",
                               battle.BattleId(), battle.MainlandId(), commanderId);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "battle/hero/rules/team_props.h"
 #include "battle/hero/state/battle_hero.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/hero_entry.h"
@@ -87,12 +88,10 @@ std::optional<int32_t> PickPropId(const BattleObj& battle, int32_t ownPropId) {
     return CarryOver::RunPropId(battle.initBattleData->DungeonInfo, ownPropId);
   }
   switch (MainlandType{battle.mainlandDesc->mainlandType}) {
-    case MainlandType::Dungeon:
-      return DifficultyPropId(battle, "battleInitSvc dungeon error, diffcult {0} count {1}");
+    case MainlandType::Dungeon: return DifficultyPropId(battle, "battleInitSvc dungeon error, diffcult {0} count {1}");
     case MainlandType::Wilderness:
       return DifficultyPropId(battle, "battleInitSvc Wilderness error, diffcult {0} count {1}");
-    default:
-      return ownPropId;
+    default: return ownPropId;
   }
 }
 
@@ -102,12 +101,9 @@ bool DiedEarlier(const BattleObj& battle, int32_t slot) {
     case MainlandType::Dungeon:
     case MainlandType::Campaign:
     case MainlandType::HundredTower:
-    case MainlandType::ActivityBoss:
-      return CarryOver::IsSameEvent(dungeon) && CarryOver::IsEnemyDead(dungeon, slot);
-    case MainlandType::UnionHuntBoss:
-      return CarryOver::IsEnemyDead(dungeon, slot);
-    default:
-      return false;
+    case MainlandType::ActivityBoss: return CarryOver::IsSameEvent(dungeon) && CarryOver::IsEnemyDead(dungeon, slot);
+    case MainlandType::UnionHuntBoss: return CarryOver::IsEnemyDead(dungeon, slot);
+    default: return false;
   }
 }
 
@@ -183,7 +179,8 @@ Ptr<const MainlandSpawnDesc> GetMainlandSpawnWithNewbieReplaceRule(const BattleO
 }
 
 Ptr<const MainlandSpawnDesc> RequireSpawn(BattleObj& battle, std::string_view step) {
-  const auto spawn = battle.mainlandDesc ? GetMainlandSpawnWithNewbieReplaceRule(battle, *battle.mainlandDesc) : nullptr;
+  const auto spawn =
+      battle.mainlandDesc ? GetMainlandSpawnWithNewbieReplaceRule(battle, *battle.mainlandDesc) : nullptr;
   if (!spawn) {
     BattleLogExtension::InitFetal(battle, "BattleInitSvc.{0} battle {1} mainlandId {2} no {3}", step, battle.BattleId(),
                                   battle.MainlandId(), battle.mainlandDesc ? "MainlandSpawnDesc" : "MainlandDesc");

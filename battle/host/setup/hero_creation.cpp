@@ -3,15 +3,28 @@
 #include <algorithm>
 
 #include "battle/hero/battle_hero_ext.h"
+#include "battle/hero/property/arena_part.h"
+#include "battle/hero/property/battle_prop_calc.h"
+#include "battle/hero/property/entity_item_operate.h"
+#include "battle/hero/property/military_continue_part.h"
+#include "battle/hero/property/race_counts.h"
+#include "battle/hero/property/spell_sets.h"
+#include "battle/hero/property/wakeup_potential_part.h"
+#include "battle/hero/rules/hero_state_svc.h"
+#include "battle/hero/rules/team_props.h"
 #include "battle/host/battle_log.h"
+#include "battle/host/frame/battle_logic_update.h"
 #include "battle/host/hero_entry.h"
 #include "battle/host/record/battle_info.h"
 #include "battle/host/record/statistics_records.h"
+#include "battle/host/script/tower_defence_svc.h"
 #include "battle/host/setup/battle_init.h"
 #include "battle/host/setup/creation_steps.h"
 #include "battle/host/setup/line_pos_svc.h"
 #include "battle/host/setup/monster_creation.h"
 #include "battle/host/state/battle_obj.h"
+#include "battle/io/special_statistics.h"
+#include "battle/spell/book/spell_init.h"
 #include "battle/spell/state/battle_spell.h"
 #include "battle/world/map/ai_map_actor.h"
 #include "config/battle/monster_base_desc.h"
@@ -108,7 +121,8 @@ Ptr<const HeroMilitarySysContinueDesc> FindMilitaryDesc(BattleObj& battle, const
   const auto desc = HeroMilitarySysContinueDescMgr::Instance().GetConfig(hero.DescId, key);
   if (!desc) {
     BattleLogExtension::Error(
-        battle, "BattleSpellInitSvc.InitMonsterSpell invalid HeroMilitarySysContinueDesc is valid: descId:{0} vKey :{1}",
+        battle,
+        "BattleSpellInitSvc.InitMonsterSpell invalid HeroMilitarySysContinueDesc is valid: descId:{0} vKey :{1}",
         hero.DescId, key);
   }
   return desc;
@@ -131,8 +145,8 @@ void AddMilitarySpells(BattleObj& battle, BattleHero& hero) {
 
 void WithdrawFromField(BattleHero& hero) {
   BattleHeroExt::SetAIAction(hero, HeroActionType::Idle);
-  for (const auto state : {HeroStateID::HideShow, HeroStateID::AllNotSelect, HeroStateID::ImmuneBeControlled,
-                           HeroStateID::ImmuneDamage}) {
+  for (const auto state :
+       {HeroStateID::HideShow, HeroStateID::AllNotSelect, HeroStateID::ImmuneBeControlled, HeroStateID::ImmuneDamage}) {
     HeroStateSvc::AddState(hero, state);
   }
   BattleHeroExt::AddProp(hero, CSPropIDType::ForBitMove, 1);
@@ -270,9 +284,9 @@ Ptr<BattleHero> InitHero(BattleObj& battle, HeroInfo& heroInfo, int32_t side,
     FileHero(battle, hero);
   }
 
-  if (BattleHeroSvc::InitHeroProp(battle, hero, raceNumMap, arenaProps) != 0) return nullptr;
+  if (!BattleHeroSvc::InitHeroProp(battle, hero, raceNumMap, arenaProps)) return nullptr;
   InitHeroAddProp(battle, hero.prop, side);
-  if (BattleSpellInitSvc::InitHeroSpell(battle, hero, *desc) != 0) return nullptr;
+  if (!BattleSpellInitSvc::InitHeroSpell(battle, hero, *desc)) return nullptr;
   DeriveFromProperties(battle, hero);
   BATTLE_TRACE(battle, "BattleInitSvc.InitHero hero {0} succ", hero.DescId);
   return &hero;
@@ -285,7 +299,7 @@ Ptr<BattleHero> InitAidHero(BattleObj& battle, HeroInfo& heroInfo, int32_t side,
 
   BattleHero& hero = BuildHero(battle, heroInfo, *desc, side, HeroType::AidHero);
   if (!IsTowerDefence(battle)) FileHero(battle, hero);
-  if (BattleHeroSvc::InitHeroProp(battle, hero, nullptr, arenaProps) != 0) return nullptr;
+  if (!BattleHeroSvc::InitHeroProp(battle, hero, nullptr, arenaProps)) return nullptr;
   InitHeroAddProp(battle, hero.prop, side);
   DeriveFromProperties(battle, hero);
 

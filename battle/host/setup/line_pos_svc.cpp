@@ -141,16 +141,11 @@ LinePos OffsetLinePosByCenterPos(LinePos pos, int32_t lineposDescId) {
 
 void OffsetZByPointToCenter(int32_t side, Fixed64 offset, Fixed64Vector3& pos, int32_t direction) {
   switch (Direction{direction}) {
-    case Direction::Forward:
-      return ChangePosBySideZ(side, offset, pos.z);
-    case Direction::Backward:
-      return ChangePosBySideZ(side, -offset, pos.z);
-    case Direction::Left:
-      return ChangePosBySideX(side, -offset, pos.x);
-    case Direction::Right:
-      return ChangePosBySideX(side, offset, pos.x);
-    default:
-      return;
+    case Direction::Forward: return ChangePosBySideZ(side, offset, pos.z);
+    case Direction::Backward: return ChangePosBySideZ(side, -offset, pos.z);
+    case Direction::Left: return ChangePosBySideX(side, -offset, pos.x);
+    case Direction::Right: return ChangePosBySideX(side, offset, pos.x);
+    default: return;
   }
 }
 

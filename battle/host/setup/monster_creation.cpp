@@ -2,14 +2,25 @@
 
 #include <algorithm>
 
+#include "battle/buff/rules/buff_creator.h"
+#include "battle/effect/summon/default_extends.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/hero_body_manager.h"
+#include "battle/hero/property/battle_prop_calc.h"
+#include "battle/hero/property/spell_sets.h"
+#include "battle/hero/rules/hero_casting.h"
+#include "battle/hero/rules/team_props.h"
 #include "battle/host/battle_log.h"
+#include "battle/host/frame/battle_control.h"
+#include "battle/host/frame/battle_logic_update.h"
 #include "battle/host/hero_entry.h"
 #include "battle/host/record/battle_info.h"
 #include "battle/host/setup/battle_init.h"
 #include "battle/host/setup/creation_steps.h"
 #include "battle/host/state/battle_obj.h"
+#include "battle/io/statistics.h"
+#include "battle/io/view_outputs.h"
+#include "battle/spell/cast/cast_sequence.h"
 #include "battle/spell/state/cast_param.h"
 #include "config/battle/monster_base_desc.h"
 #include "config/battle/monster_dyn_desc.h"
@@ -137,8 +148,9 @@ Ptr<BattleHero> CreateMonster(BattleObj& battle, const MonsterOrder& order) {
   const auto desc = FindValidMonsterDesc(battle, order.monsterId);
   if (!desc) return nullptr;
   const BattleInfoAll& record = *battle.initBattleData;
-  const auto dynRatio =
-      order.isEmployee ? nullptr : MonsterDynRatioDescMgr::Instance().GetConfig(record.MainlandId, record.MonsterDynLevel);
+  const auto dynRatio = order.isEmployee
+                            ? nullptr
+                            : MonsterDynRatioDescMgr::Instance().GetConfig(record.MainlandId, record.MonsterDynLevel);
   const auto rank = FindRank(battle, *desc, order.propId, dynRatio);
   if (!rank) return nullptr;
 
@@ -147,7 +159,8 @@ Ptr<BattleHero> CreateMonster(BattleObj& battle, const MonsterOrder& order) {
     BattlePropCalcSvc::InitMonsterProp(hero, *desc, order.featureId, order.propId, order.isEmployee, dynRatio);
   }
   ApplyDamping(battle, hero);
-  BattleSpellInitSvc::InitMonsterSpell(hero, *desc, order.propId, order.caster, order.spawnDesc, order.suitIds, dynRatio);
+  BattleSpellInitSvc::InitMonsterSpell(hero, *desc, order.propId, order.caster, order.spawnDesc, order.suitIds,
+                                       dynRatio);
   SetWalkSpeed(hero);
   InitBehaviour(hero, *desc);
 
@@ -174,7 +187,8 @@ void SummonGemInfluenced(BattleObj& battle, BattleHero& hero, int32_t gemInfluen
   cast->caster = &hero;
   cast->transParam = MakeShared<SpellTransParam>();
   cast->transParam->gemInfluencedRate = gemInfluencedRate;
-  SpellBuffCreator::CreateBuff(battle, hero, hero, battle.GemBuff, /*buffLevel=*/1, /*addLayer=*/1, kEndlessBuff, *cast,
+  SpellBuffCreator::CreateBuff(battle, hero, hero, battle.GemBuff, /*buffLevel=*/1, /*addLayer=*/1, kEndlessBuff,
+                               cast.get(),
                                /*hitIdx=*/1);
 }
 

@@ -1,5 +1,8 @@
 #include "battle/host/setup/monster_group_svc.h"
 
+#include "battle/ai/move/position_search.h"
+#include "battle/ai/move/walking.h"
+#include "battle/hero/rules/death.h"
 #include "battle/hero/state/battle_hero.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/battle_obj_ext.h"
@@ -9,6 +12,7 @@
 #include "battle/host/setup/creation_steps.h"
 #include "battle/host/setup/monster_creation.h"
 #include "battle/host/state/battle_obj.h"
+#include "battle/io/view_outputs.h"
 #include "config/battle/monster_base_desc.h"
 #include "config/world/mainland_wave_desc.h"
 #include "core/containers/list_sort.h"
@@ -41,7 +45,8 @@ Ptr<BattleHero> Create(BattleObj& battle, const SingleMonsterInfo& monster, int3
 void SpawnOpeningMonster(BattleObj& battle, const SingleMonsterInfo& monster, int32_t entry, int32_t signPos) {
   if (monster.featureId == 0 || monster.propId == 0) {
     BattleLogExtension::Error(
-        battle, "BattleMonsterGroupSvc.InitMonsterGroups mainland {0} {1} create monster {2} prop {3} {4} fail index {5}",
+        battle,
+        "BattleMonsterGroupSvc.InitMonsterGroups mainland {0} {1} create monster {2} prop {3} {4} fail index {5}",
         battle.MainlandId(), entry, monster.monsterId, monster.propId, monster.featureId, monster.wave);
     return;
   }
@@ -86,9 +91,9 @@ void SpawnDelayedMonster(BattleObj& battle, const SingleMonsterInfo& monster) {
 
   const auto hero = Create(battle, monster, pos.x.AsThousandths(), pos.z.AsThousandths());
   if (!hero) {
-    BattleLogExtension::Error(battle,
-                              "BattleMonsterGroupSvc.UpdateMonsterGroup battle {0} mainland {1} create monster {2} fail",
-                              battle.BattleId(), battle.MainlandId(), monster.monsterId);
+    BattleLogExtension::Error(
+        battle, "BattleMonsterGroupSvc.UpdateMonsterGroup battle {0} mainland {1} create monster {2} fail",
+        battle.BattleId(), battle.MainlandId(), monster.monsterId);
     return;
   }
   InitMonster(battle, *hero, monster.posX, monster.posZ);

@@ -1,0 +1,18 @@
+// The buff effect that opens the boss space.
+#pragma once
+
+#include "battle/buff/effect/buff_effect_base.h"
+
+namespace Brask {
+
+// Divides the map for as long as its buff lasts.
+class BuffEffectBossSpace : public BuffEffectBase {
+ public:
+  // Whether a selection may cross the border: only between friends, and only at level 1.
+  static bool IsCanSelect(const BattleHero& hero, const BattleHero& target, int32_t level);
+
+  void DoEffectInner(const BuffEffectContext& context, SpellCastParam& castParam, int32_t hitIdx) const override;
+  void RemoveEffectInner(const BuffEffectContext& context) const override;
+};
+
+}  // namespace Brask
