@@ -41,6 +41,7 @@ struct BattleSign;
 struct BuffLinkData;
 struct CondInfo;
 struct ConditionImmuneDmgNode;
+struct CutSpellParam;
 struct DamageCalcParam;
 struct DamageInfluenceNode;
 struct DmgImmuneEx;

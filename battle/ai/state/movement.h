@@ -30,6 +30,12 @@ struct VehicleData {
   int32_t activeDefendCDConfig = 0;
 };
 
+// A candidate direction with the key by which it is ranked.
+struct Vector3Value {
+  Fixed64Vector3 Vector3;
+  int64_t Value = 0;
+};
+
 // The creatures that a charge carries along.
 struct ChargeTakeInfo {
   SlotSet<Ptr<BattleHero>> TakeHero;  // Its order decides where they are released.

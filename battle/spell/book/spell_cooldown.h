@@ -18,6 +18,9 @@ void SetSpellCD(BattleHero& hero, BattleSpell& spell, int32_t forceCD);
 // The cooldown that a cast would start now. The conditions of cooldown cuts may draw random numbers.
 int32_t GetSpellCd(BattleHero& hero, const BattleSpell& spell);
 
+// Whether a cooldown cut that a buff has granted holds for the spell now.
+bool CutApplies(BattleHero& hero, const BattleSpell& spell, const CutSpellParam& cut);
+
 // The amount may be negative.
 void AddSpellCD(BattleHero& hero, BattleSpell& spell, int32_t addcd);
 bool SpellIsInCD(const BattleHero& hero, const BattleSpell& spell);

@@ -27,6 +27,9 @@ int32_t GetSpellMaxDist(int32_t spellMaxDist, SpellRangeType spellRangeType, int
 bool TargetInSpellRange(const BattleHero& caster, const BattleHero& target, const BattleSpell& spell);
 bool TargetPosInSpellRange(const BattleHero& caster, int32_t posX, int32_t posZ, const BattleSpell& spell);
 
+// A time at normal speed, at the speed with which the creature casts this spell. A speed of 0 gives 0.
+int32_t ScaleBySpeed(const BattleHero& hero, const BattleSpell& spell, int32_t timeMs);
+
 // The records of whom a spell's casts have hurt. Creating an eleventh drops the oldest.
 Shared<OneSeqSpellHurtInfo> GetSpellDmgTargetBySeq(const BattleSpell& spell, int32_t castSeq);
 Shared<OneSeqSpellHurtInfo> CreateSpellDmgTargetBySeq(BattleSpell& spell, int32_t castSeq);

@@ -9,6 +9,9 @@ namespace Brask::BattleSpellSvc {
 // any other becomes the caster's running cast.
 void CastSpell(BattleObj& battle, SpellCastParam& castParam);
 
+// The trigger of the events that announce a cast.
+Shared<EffectTrigger> CreateCastTrigger(BattleHero& caster, SpellCastParam& castParam);
+
 // Moves the bonuses that wait for this spell into the cast.
 void OnAddPropBeforeCast(BattleHero& hero, const BattleSpell& spell, SpellTransParam& transParam);
 

@@ -5,6 +5,12 @@
 
 namespace Brask::BattleSpellSvc {
 
+// Positions and living creatures.
+EffectTargetList WithoutTheDead(const EffectTargetList& targets);
+
+// Whether the cast is a spell of a dead caster that its death did not trigger.
+bool IsBrokenByDeath(const BattleHero& caster, const SpellCastParam& castParam);
+
 // The attack targets that meet the row's conditions; the entries are shared, not copied.
 EffectTargetList SelectEffectTargetByAttackTarget(BattleObj& battle, BattleHero& caster, const NewSpellEffectDesc& desc,
                                                   Ptr<const EffectTargetList> attackTargets, SpellCastParam& castParam,

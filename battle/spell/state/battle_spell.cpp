@@ -9,7 +9,7 @@ void BattleSpell::Clear() {
   totalEffectTargets.clear();
   if (!hitIntervalNeedClean) return;
 
-  LoadHitIntervals(SpellDescMgr::Instance().Require(DescId, Level));
+  if (const auto desc = SpellDescMgr::Instance().GetConfig(DescId, Level)) LoadHitIntervals(*desc);
   hitIntervalNeedClean = false;
 }
 

@@ -1,6 +1,8 @@
 // What a creature keeps about its casts: the running one, its rotation, and what waits for later ones.
 #pragma once
 
+#include <string>
+
 #include "battle/fwd.h"
 #include "battle/spell/state/spell_enums.h"
 #include "core/base/maybe.h"
@@ -11,6 +13,8 @@ namespace Brask {
 // The running cast of one creature. Any buff event can end it, so read it again after each call. Times are
 // milliseconds.
 struct BattleSpellCastingInst {
+  static constexpr int32_t NotTimed = -1;  // As `_nextStageLeftTime`, until the length of the stage is computed.
+
   explicit BattleSpellCastingInst(BattleHero& owner) : _owner(&owner) {}
 
   // Forgets the cast; the common cooldown and the bullets stay.
@@ -32,7 +36,7 @@ struct BattleSpellCastingInst {
   SpellCastStage _castStage = SpellCastStage::None;
   Ptr<BattleHero> _selectHero;
   Maybe<Vector3IntFloat> _selectPosition;
-  int32_t _nextStageLeftTime = 0;  // -1 until the length of the stage has been computed.
+  int32_t _nextStageLeftTime = 0;
   int32_t _nextHitLeftTime = 0;
   int32_t _hittedCount = 0;
   int32_t _needHitCount = 0;
@@ -99,6 +103,8 @@ struct CutSpellParam {
 
 // A critical rate that a buff adds to some spells while a condition holds.
 struct SpellCriModify {
+  std::string ToString() const;
+
   uint32_t buffObjId = 0;
   int32_t spellId = 0;  // A spell filter.
   int32_t criRateAdd = 0;

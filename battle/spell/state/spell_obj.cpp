@@ -42,6 +42,14 @@ int32_t ISpellObj::GetTotalEffectTargetNum() const {
   return spell ? Count(spell->totalEffectTargets) : 0;
 }
 
+Shared<EffectArgs> ISpellObj::NewEffectArgs(int32_t index, int32_t effectType) {
+  auto args = MakeShared<Brask::EffectArgs>();
+  args->index = index;
+  args->effectType = effectType;
+  EffectArgs.push_back(args);
+  return args;
+}
+
 void ISpellObj::Clear() {
   DmgHealReviseRate = 0;
   TotalValidDamage = 0;

@@ -74,6 +74,9 @@ struct ISpellObj : IConsumeDesc, Shareable {
   void AddEffectTarget(BattleHero& hero);
   int32_t GetTotalEffectTargetNum() const;
 
+  // Appends the state of a row, without looking for an existing one.
+  Shared<Brask::EffectArgs> NewEffectArgs(int32_t index, int32_t effectType);
+
   // Forgets what the effects and the damage rules have recorded.
   virtual void Clear();
 

@@ -1,0 +1,14 @@
+// Evaluating the conditions that tables name.
+#pragma once
+
+#include "battle/fwd.h"
+
+namespace Brask::SpellConditionSvc {
+
+// Without a target and without a cast.
+bool CheckCasterCondition(BattleObj& battle, BattleHero& caster, int32_t condType, int32_t param1, int32_t param2,
+                          int32_t param3 = 0);
+bool CheckCasterTargetCondition(BattleObj& battle, BattleHero& caster, Ptr<BattleHero> target, int32_t condType,
+                                int32_t param1, int32_t param2, Ptr<SpellCastParam> castParam, int32_t param3 = 0);
+
+}  // namespace Brask::SpellConditionSvc
