@@ -31,6 +31,17 @@ class LogCapture {
   std::vector<std::string> Lines(int32_t level) const { return Between(level, level); }
   std::vector<std::string> Errors() const { return Lines(LogLevel::Error); }
 
+  // The error lines, which are then forgotten.
+  std::vector<std::string> TakeErrors() {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::string> errors;
+    for (const Message& message : messages_) {
+      if (message.level == LogLevel::Error) errors.push_back(message.text);
+    }
+    std::erase_if(messages_, [](const Message& message) { return message.level == LogLevel::Error; });
+    return errors;
+  }
+
   void Clear() {
     const std::lock_guard lock(mutex_);
     messages_.clear();

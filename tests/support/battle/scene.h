@@ -94,7 +94,7 @@ class Scene {
   ~Scene();
 
   // The battle. Unless `SetUp` has made one, the first use builds an empty, started one from `record` (whose heroes
-  // are not created), under `script` unless the stage or record names another.
+  // are not created), under `script` unless the stage or record names another. The whole area is valid ground.
   BattleObj& battle();
   BattleRunnerState& runner();
 
@@ -109,7 +109,7 @@ class Scene {
   BattleHero& Commander(const CreatureSpec& spec = {});
   BattleHero& Summon(BattleHero& creator, const CreatureSpec& spec = {});
   BattleHero& MagicField(BattleHero& creator, const CreatureSpec& spec = {});
-  // Hostile to everybody and in no list. It deals what no caster is named for.
+  // Hostile to everybody, on no map and in no list. It deals what no caster is named for.
   BattleHero& Bystander();
   void Place(BattleHero& hero, int32_t x, int32_t z);
 
@@ -184,6 +184,7 @@ class Scene {
   struct State;
 
   BattleHero& Create(HeroType type, int32_t defaultSide, const CreatureSpec& spec, Ptr<BattleHero> creator);
+  Shared<SpellCastParam> CastOf(const HurtSpec& spec, BattleHero& target);
   std::vector<Payload> Payloads(BattleIOType code);
 
   std::unique_ptr<State> state_;
