@@ -5,13 +5,22 @@
 #include "battle/host/hero_entry.h"
 #include "battle/host/rules/battle_map_svc.h"
 #include "battle/host/script/script_mgr.h"
-#include "battle/host/setup/battle_init.h"
 #include "battle/host/setup/creation_steps.h"
 #include "battle/host/setup/line_pos_svc.h"
 #include "battle/world/grid/grid_builder.h"
 #include "battle/world/map/game_app.h"
-#include "battle/world/map/game_app_update.h"
 #include "core/base/error.h"
+#include "battle/buff/rules/buff_creator.h"
+#include "battle/damage/hurt_records.h"
+#include "battle/hero/battle_hero_ext.h"
+#include "battle/hero/rules/death.h"
+#include "battle/hero/rules/hurt/heal.h"
+#include "battle/hero/rules/hurt/hurt.h"
+#include "battle/host/battle_obj_ext.h"
+#include "battle/host/frame/battle_logic_update.h"
+#include "battle/host/frame/battle_outputs.h"
+#include "battle/spell/book/spell_init.h"
+#include "battle/spell/cast/cast_start.h"
 #include "core/math/game_utils.h"
 
 namespace Brask {
@@ -96,6 +105,31 @@ BattleHero& NewCreature(BattleObj& battle, HeroType type, int32_t side, const Cr
   return hero;
 }
 
+// The runner's steps, without the line-up and the set-up.
+BattleObj& StartEmptyBattle(AIScriptBattle& runner, const Scene& scene) {
+  constexpr int32_t kVisionCellLength = 80;
+  GameApp& game = *runner._game;
+  game.InitRandomSeed(scene.record.RandomSeed);
+  game._gridMap = GridBuilder::ReadFromData(game, scene.gridFile);
+  game.InitMapTileGrid(kVisionCellLength);
+
+  runner._battle = MakeShared<BattleObj>(scene.record);
+  BattleObj& battle = *runner._battle;
+  runner._initBattleInfo = battle.initBattleData;
+  runner._battleForClientModeOnly = &battle;
+  runner._startBattle = true;
+  battle._scriptBattle = &runner;
+  battle._game = &game;
+  BattleLayout::InitCombatType(battle);
+  const int32_t width = battle.lineposDesc->battleAreaX;
+  const int32_t length = battle.lineposDesc->battleAreaZ;
+  battle.polygonVertex =
+      MakeShared<ILMath::Quadrilateral>(ILMath::Quadrilateral{{{0, length}, {width, length}, {width, 0}, {0, 0}}});
+  if (!battle.mainlandScript) battle.mainlandScript = &scene.script;
+  battle.initCompleted = true;
+  return battle;
+}
+
 Shared<SpellCastParam> NewCast(BattleHero& caster, ISpellObj& spellObj) {
   auto cast = MakeShared<SpellCastParam>(*caster.Battle);
   cast->caster = &caster;
@@ -107,34 +141,16 @@ Shared<SpellCastParam> NewCast(BattleHero& caster, ISpellObj& spellObj) {
 }  // namespace
 
 struct Scene::State {
-  void Build(const Scene& scene) {
-    constexpr int32_t kVisionCellLength = 80;
+  explicit State(const Scene& scene) : countedUpTo(scene.record.RandomSeed) {
     BattleLinePosSvc::ResetLinePosCache();
-    game.Init(AppTime());
-    game.InitRandomSeed(scene.record.RandomSeed);
-    game._gridMap = GridBuilder::ReadFromData(game, scene.gridFile);
-    game.InitMapTileGrid(kVisionCellLength);
-
-    battle = std::make_unique<BattleObj>(scene.record);
-    battle->_scriptBattle = &runner;
-    battle->_game = &game;
-    battle->combatType = MainlandCombatType{battle->mainlandDesc->combatType};
-    battle->mainlandLineposDescId = battle->lineposDesc->id;
-    battle->enableTeamAddProp = battle->mainlandDesc->enableTeamProfProp == 1;
-    const int32_t width = battle->lineposDesc->battleAreaX;
-    const int32_t length = battle->lineposDesc->battleAreaZ;
-    battle->polygonVertex =
-        MakeShared<ILMath::Quadrilateral>(ILMath::Quadrilateral{{{0, length}, {width, length}, {width, 0}, {0, 0}}});
-    BattleSwitches::_battleForClientModeOnly = battle.get();
-    countedUpTo = battle->Random;
+    runner.SetGridMapFileContent(Sample::GridName, scene.gridFile);
+    runner.StartNewGameIL();
   }
 
-  BattleRunnerState runner;
-  GameApp game;
-  std::unique_ptr<BattleObj> battle;
+  AIScriptBattle runner;
   Ptr<BattleHero> bystander;
   std::map<int32_t, int32_t> spotsTaken;  // By side.
-  SRandom countedUpTo{0};
+  SRandom countedUpTo;
   int32_t drawsBeforeRigging = 0;
 };
 
@@ -155,32 +171,24 @@ Scene::~Scene() {
 }
 
 BattleObj& Scene::battle() {
-  if (!state_) {
-    state_ = std::make_unique<State>();
-    state_->Build(*this);
-    if (!state_->battle->mainlandScript) state_->battle->mainlandScript = &script;
-    state_->battle->initCompleted = true;
-    state_->runner._startBattle = true;
-  }
-  return *state_->battle;
+  if (state_) return *state_->runner._battle;
+  state_ = std::make_unique<State>(*this);
+  return StartEmptyBattle(state_->runner, *this);
 }
 
-BattleRunnerState& Scene::runner() { return *battle()._scriptBattle; }
+AIScriptBattle& Scene::runner() {
+  if (!state_) battle();
+  return state_->runner;
+}
 
 BattleObj& Scene::SetUp() {
-  state_ = std::make_unique<State>();
-  state_->Build(*this);
-  BattleInfoAll& own = *battle().initBattleData;
-  for (HeroInfo& info : own.HerosA.List) BattleLinePosSvc::SetPosByLineupPosOnCreate(battle(), info, BattleSide::SideA);
-  for (HeroInfo& info : own.HerosB.List) BattleLinePosSvc::SetPosByLineupPosOnCreate(battle(), info, BattleSide::SideB);
-  BattleInitSvc::InitBattle(battle());
+  state_.reset();
+  state_ = std::make_unique<State>(*this);
+  state_->runner.InitBattleObj(record);
   return battle();
 }
 
-void Scene::Start() {
-  runner()._startBattle = true;
-  BattleControl::StartBattle(battle());
-}
+void Scene::Start() { runner().OnStartBattle(); }
 
 BattleHero& Scene::Create(HeroType type, int32_t defaultSide, const CreatureSpec& spec, Ptr<BattleHero> creator) {
   const int32_t side = spec.side != 0 ? spec.side : defaultSide;
@@ -333,18 +341,8 @@ Shared<SpellCastParam> Scene::CastOf(const HurtSpec& spec, BattleHero& target) {
 }
 
 void Scene::Frames(int32_t count) {
-  BattleObj& current = battle();
-  for (int32_t i = 0; i < count && !runner()._pauseBattle && !BattleObjExt::IsBattleFinished(current); ++i) {
-    GameAppUpdate::UpdateBegin(*current._game);
-    BattleLogicUpdate::Update(current);
-    GameAppUpdate::UpdateEnd(*current._game);
-    for (const HeroList* heroes : {&current.commanderList, &current.creatures, &current.aidHeroList}) {
-      for (const auto hero : *heroes) {
-        BattleHeroExt::SyncPosFacingFromAIMapActor(*hero);
-        hero->ModifySynHp();
-      }
-    }
-  }
+  int32_t framesRun = 0;
+  for (int32_t i = 0; i < count; ++i) runner().UpdateOneFrame(framesRun);
 }
 
 bool Scene::RunToEnd(int32_t maxFrames) {

@@ -29,7 +29,7 @@
 #include "battle/host/record/io_type.h"
 #include "battle/host/script/script_base.h"
 #include "battle/host/state/battle_obj.h"
-#include "battle/host/state/runner_state.h"
+#include "battle/host/runner/script_battle.h"
 #include "battle/spell/state/battle_spell.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/state/effect_type.h"
@@ -96,7 +96,7 @@ class Scene {
   // The battle. Unless `SetUp` has made one, the first use builds an empty, started one from `record` (whose heroes
   // are not created), under `script` unless the stage or record names another. The whole area is valid ground.
   BattleObj& battle();
-  BattleRunnerState& runner();
+  AIScriptBattle& runner();
 
   // Drops the current battle and builds one from `record` and the spawn row by the game's whole set-up. `Start` then
   // gives the opening passives and buffs.
@@ -142,7 +142,7 @@ class Scene {
   // A death by the death rules; the next frame takes the creature out of the lists.
   void Kill(BattleHero& target, Ptr<BattleHero> killer = nullptr);
 
-  // Whole frames, map world included. They stop when the battle is paused or finished.
+  // Whole frames, map world included. None runs while the battle is paused, finished or not yet started.
   void Frames(int32_t count = 1);
   // Ends pauses as a client would. False when the battle is still running after `maxFrames`.
   bool RunToEnd(int32_t maxFrames = 3000);
