@@ -73,7 +73,8 @@ void AddParameterRows() {
   AddRow(CommParamDesc{.ID = ToInt(CommParamId::TimeTravelerTreeRate), .int_val = PerMille});
 
   for (int32_t level = 1; level <= Sample::MaxLevel; ++level) {
-    AddRow(HeroStarLevelPropDesc{.heroType = 1, .level = level, .atkLevelParam = 1000 * PerMille}).growth.fill(PerMille);
+    AddRow(HeroStarLevelPropDesc{.heroType = 1, .level = level, .atkLevelParam = 1000 * PerMille})
+        .growth.fill(PerMille);
   }
   for (int32_t race = 0; race < ToInt(RaceType::Max); ++race) {
     AddRow(RaceDamageCounterDesc{.race = race}).dstRace.fill({.damage = PerMille, .cri = PerMille});
@@ -81,8 +82,10 @@ void AddParameterRows() {
 }
 
 void AddStageRows() {
-  AddRow(MainlandDesc{
-      .id = Sample::Stage, .mainlandType = ToInt(MainlandType::Campaign), .linePosId = Sample::LineUp, .timeLimit = 90});
+  AddRow(MainlandDesc{.id = Sample::Stage,
+                      .mainlandType = ToInt(MainlandType::Campaign),
+                      .linePosId = Sample::LineUp,
+                      .timeLimit = 90});
   AddRow(MainlandLineposDesc{.id = Sample::LineUp,
                              .battleAreaX = 13750,
                              .battleAreaZ = 38000,
@@ -154,7 +157,8 @@ void AddSampleRows() {
 }
 
 std::vector<uint8_t> SampleGridFile() {
-  static const auto file = MakeFlatGridFile({.sizeX = 28, .sizeZ = 76, .cellSize = Fixed64::Half, .origin = {7, 0, 19}});
+  static const auto file =
+      MakeFlatGridFile({.sizeX = 28, .sizeZ = 76, .cellSize = Fixed64::Half, .origin = {7, 0, 19}});
   return file;
 }
 

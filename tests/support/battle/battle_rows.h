@@ -24,7 +24,7 @@ inline constexpr int32_t Feature = 800003;  // Changes nothing.
 inline constexpr int32_t Prop = 800004;     // 500 hit points, attack 50.
 inline constexpr int32_t Attack = 800005;  // The normal attack of both: melee, 100 % of the attack, about one a second.
 inline constexpr int32_t PlainSpell = 800006;  // Without effects.
-inline constexpr int32_t MaxLevel = 100;  // A defence of 1000 for each level of the attacker halves a hit.
+inline constexpr int32_t MaxLevel = 100;       // A defence of 1000 for each level of the attacker halves a hit.
 inline constexpr int32_t Seed = 12345;
 inline constexpr char GridName[] = "sample.grid";
 }  // namespace Sample

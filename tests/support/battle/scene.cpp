@@ -2,14 +2,6 @@
 
 #include <map>
 
-#include "battle/host/hero_entry.h"
-#include "battle/host/rules/battle_map_svc.h"
-#include "battle/host/script/script_mgr.h"
-#include "battle/host/setup/creation_steps.h"
-#include "battle/host/setup/line_pos_svc.h"
-#include "battle/world/grid/grid_builder.h"
-#include "battle/world/map/game_app.h"
-#include "core/base/error.h"
 #include "battle/buff/rules/buff_creator.h"
 #include "battle/damage/hurt_records.h"
 #include "battle/hero/battle_hero_ext.h"
@@ -19,8 +11,17 @@
 #include "battle/host/battle_obj_ext.h"
 #include "battle/host/frame/battle_logic_update.h"
 #include "battle/host/frame/battle_outputs.h"
+#include "battle/host/hero_entry.h"
+#include "battle/host/rules/battle_map_svc.h"
+#include "battle/host/runner/battle_layout.h"
+#include "battle/host/script/script_mgr.h"
+#include "battle/host/setup/creation_steps.h"
+#include "battle/host/setup/line_pos_svc.h"
 #include "battle/spell/book/spell_init.h"
 #include "battle/spell/cast/cast_start.h"
+#include "battle/world/grid/grid_builder.h"
+#include "battle/world/map/game_app.h"
+#include "core/base/error.h"
 #include "core/math/game_utils.h"
 
 namespace Brask {
@@ -278,7 +279,8 @@ Shared<SpellCastParam> Scene::CastAt(BattleHero& caster, BattleSpell& spell, int
 }
 
 Shared<SpellCastParam> Scene::Apply(BattleHero& caster, BattleHero& target, const EffectRows& effects) {
-  return Cast(caster, Spell(caster, {.isInstant = 1, .castTargetType = ToInt(SpellCastTargetType::All)}, effects), target);
+  return Cast(caster, Spell(caster, {.isInstant = 1, .castTargetType = ToInt(SpellCastTargetType::All)}, effects),
+              target);
 }
 
 Shared<BattleBuff> Scene::Buff(BattleHero& owner, const SpellBuffDesc& row, const EffectRows& effects,
@@ -293,8 +295,8 @@ Shared<BattleBuff> Scene::AddBuff(BattleHero& owner, int32_t buffId, const BuffS
   BattleHero& caster = spec.caster ? *spec.caster : owner;
   const auto cast = CastParam(caster, &owner);
   battle()._stackOverFlowCallCounter = 0;
-  return SpellBuffCreator::CreateBuff(battle(), caster, owner, buffId, spec.level, spec.layers, spec.duration, cast.get(),
-                                      1);
+  return SpellBuffCreator::CreateBuff(battle(), caster, owner, buffId, spec.level, spec.layers, spec.duration,
+                                      cast.get(), 1);
 }
 
 Shared<BattleBuff> Scene::Shield(BattleHero& owner, int64_t points, const BuffSpec& spec) {
