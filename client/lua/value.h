@@ -68,7 +68,7 @@ class Value {
 
   template <class... Args>
   Values CallForAll(const Args&... args) const {
-    return CallWith([&](lua_State* state) { (Push(state, args), ...); });
+    return CallWith([&]([[maybe_unused]] lua_State* state) { (Push(state, args), ...); });
   }
 
   // Gives the first result.
