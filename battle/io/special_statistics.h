@@ -22,7 +22,7 @@ void OnHurt(BattleObj& battle, BattleHero& caster, BattleHero& target, const Hur
             SpellCastParam& castParam);
 void OnHeal(BattleObj& battle, BattleHero& caster, BattleHero& target, const HurtDataOne& heal,
             SpellCastParam& castParam);
-void OnHeroDie(BattleObj& battle, BattleHero& dead, BattleHero& killer, SpellCastParam& castParam);
+void OnHeroDie(BattleObj& battle, BattleHero& dead, BattleHero& killer, Ptr<SpellCastParam> castParam);
 
 // Moves the hero's counters into the battle's statistics, as far as these have room.
 void WriteHeroStatist(BattleObj& battle, BattleHero& hero);
