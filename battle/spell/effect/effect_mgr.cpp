@@ -28,6 +28,7 @@ static constexpr EffectEntry kEffects[] = {
     // Jumps, charges, forced moves and flashes.
 
     // Adding, removing and converting buffs.
+    {EffectType::AddBuff, EffectInstance<class SpellEffectAddBuff>},
 
     // Summons.
 
