@@ -12,6 +12,9 @@ enum class ChargeEndType : int32_t { Normal = 0, Blocked = 1 };
 
 namespace AIHeroMoveSvc {
 
+// How deep a charger may run into an enemy and still stand.
+inline constexpr int32_t ChargeOverlap = 500;
+
 // The creature keeps `pos` itself as its destination. A running charge is replaced without its end.
 void StartCharge(BattleHero& caster, BattleHero& hero, Vec3Ref pos, int32_t spellId, int32_t spellLv,
                  Shared<ChargeInfo> chargeInfo);

@@ -8,7 +8,9 @@ namespace Brask {
 
 namespace AIHeroBehavior {
 
-// Takes a forced target at once; otherwise looks for the best enemy, at most every 300 ms.
+inline constexpr int32_t SelectTargetIntervalMs = 300;
+
+// Takes a forced target at once; otherwise looks for the best enemy, once in that interval.
 void SelectAttackEnemy(BattleHero& hero);
 
 // None clears the target. Creatures that follow this one's choice get it as their cooperative target.

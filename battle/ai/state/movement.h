@@ -46,10 +46,13 @@ struct ChargeTakeInfo {
   bool IsUnlimitedTake = false;  // It may take in later frames too.
   int32_t takeSeq = 0;           // Takes so far.
   int32_t RadiusType = 0;        // 4: met in a rectangle ahead, not in a circle.
+  bool releasing = false;        // Keeps an event of the release from starting it again.
 };
 
 // A running charge.
 struct ChargeInfo : Shareable {
+  bool Carries() const { return chargeType == ChargeType::Take || chargeType == ChargeType::CaptureTake; }
+
   ChargeType chargeType{};
   Shared<SpellCastParam> castParam;  // For the buffs given on the way.
   int32_t effectRadius = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "battle/buff/effect/buff_effect_base.h"
+#include "core/math/fixed64_vector3.h"
 
 namespace Brask {
 
@@ -10,6 +11,9 @@ class BuffEffectBossSpace : public BuffEffectBase {
  public:
   // Whether a selection may cross the border: only between friends, and only at level 1.
   static bool IsCanSelect(const BattleHero& hero, const BattleHero& target, int32_t level);
+
+  // The farthest point on the way to `pos` that lies inside the space; else where the creature stands.
+  static Fixed64Vector3 ToBossSpacePos(BattleHero& hero, const Fixed64Vector3& pos);
 
   void DoEffectInner(const BuffEffectContext& context, SpellCastParam& castParam, int32_t hitIdx) const override;
   void RemoveEffectInner(const BuffEffectContext& context) const override;

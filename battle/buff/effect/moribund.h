@@ -8,6 +8,7 @@ namespace Brask {
 class BuffEffectMoribundInfo : public BuffEffectBase {
  public:
   static void MoribundStart(BattleHero& hero);
+  static void DoMoribundIsFinish(BattleObj& battle, BattleHero& hero);
 
   void DoEffectInner(const BuffEffectContext& context, SpellCastParam& castParam, int32_t hitIdx) const override;
   void RemoveEffectInner(const BuffEffectContext& context) const override;
