@@ -31,7 +31,9 @@ void InitMonsterCommander(BattleObj& battle) {
   if (battle.MainlandId() == 0) return;
   BATTLE_TRACE(battle, "BattleInitSvc.InitMonsterCommander battle {0} mainlandId {1}", battle.BattleId(),
                battle.MainlandId());
-  const auto spawn = RequireSpawn(battle, "InitMonsterCommander");
+  const auto spawn =
+      RequireSpawn(battle, "BattleInitSvc.InitMonsterCommander battle {0} mainlandId {1} no MainlandDesc",
+                   "BattleInitSvc.InitMonsterCommander battle {0} mainlandId {1} no MainlandSpawnDesc");
   if (spawn && spawn->commanderId > 0) InitCommanderSide(battle, spawn->commanderId, /*level=*/1, BattleSide::SideB);
 }
 

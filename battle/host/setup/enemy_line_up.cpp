@@ -154,7 +154,9 @@ void InitMonster(BattleObj& battle) {
 void InitNormalMonster(BattleObj& battle) {
   BATTLE_TRACE(battle, "BattleInitSvc.InitNormalMonster mainlandId {0}", battle.MainlandId());
   if (battle.MainlandId() == 0) return;
-  const auto ownSpawn = RequireSpawn(battle, "InitNormalMonster");
+  const auto ownSpawn =
+      RequireSpawn(battle, "BattleInitSvc.InitNormalMonster battle {0} mainlandId {1} no MainlandDesc",
+                   "BattleInitSvc.InitNormalMonster battle {0} mainlandId {1} no MainlandSpawnDesc");
   if (!ownSpawn) return;
   const MainlandSpawnDesc& spawn = ApplyABTests(battle, *ownSpawn);
 
@@ -178,12 +180,13 @@ Ptr<const MainlandSpawnDesc> GetMainlandSpawnWithNewbieReplaceRule(const BattleO
   return MainlandSpawnDescMgr::Instance().GetConfig(key);
 }
 
-Ptr<const MainlandSpawnDesc> RequireSpawn(BattleObj& battle, std::string_view step) {
+Ptr<const MainlandSpawnDesc> RequireSpawn(BattleObj& battle, std::string_view noStageText,
+                                          std::string_view noSpawnText) {
   const auto spawn =
       battle.mainlandDesc ? GetMainlandSpawnWithNewbieReplaceRule(battle, *battle.mainlandDesc) : nullptr;
   if (!spawn) {
-    BattleLogExtension::InitFetal(battle, "BattleInitSvc.{0} battle {1} mainlandId {2} no {3}", step, battle.BattleId(),
-                                  battle.MainlandId(), battle.mainlandDesc ? "MainlandSpawnDesc" : "MainlandDesc");
+    BattleLogExtension::InitFetal(battle, battle.mainlandDesc ? noSpawnText : noStageText, battle.BattleId(),
+                                  battle.MainlandId());
   }
   return spawn;
 }

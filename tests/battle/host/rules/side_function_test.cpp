@@ -13,7 +13,8 @@ class SideFunctionTest : public BattleTest {
   static constexpr auto kTreasure = SideFunctionType::TreasureZPHJ;
 
   SideFunctionTest() {
-    for (const int32_t id : {1, 2}) AddBuffRow({.id = id, .relation = ToInt(BuffRelationType::AddLayer), .layerMax = 9});
+    for (const int32_t id : {1, 2})
+      AddBuffRow({.id = id, .relation = ToInt(BuffRelationType::AddLayer), .layerMax = 9});
     function->level = 1;
     function->param2 = 1;
     function->param3 = 2;

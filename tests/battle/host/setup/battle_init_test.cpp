@@ -64,9 +64,9 @@ TEST_F(BattleInitTest, StopsAreScatteredOutsideTheMiddleLineSideAFirst) {
     z += 50 - random.Next(100);
     return Pos(x, z);
   };
-  const Fixed64Vector3 stops[] = {scattered(4875, 17100), scattered(8875, 17100), Pos(4875, 15100), Pos(8875, 15100),
-                                  scattered(6875, 13100), scattered(4875, 20700), scattered(8875, 20700), Pos(4875, 22700),
-                                  Pos(8875, 22700), scattered(6875, 24700)};
+  const Fixed64Vector3 stops[] = {
+      scattered(4875, 17100), scattered(8875, 17100), Pos(4875, 15100), Pos(8875, 15100), scattered(6875, 13100),
+      scattered(4875, 20700), scattered(8875, 20700), Pos(4875, 22700), Pos(8875, 22700), scattered(6875, 24700)};
   for (int32_t i = 0; i < 10; ++i) {
     EXPECT_EQ(*battle.creatures[i]->enterMapStopPos, stops[i]) << i;
     EXPECT_EQ(battle.creatures[i]->aiData._forceNoMoveTimeLeft, i < 5 ? 200 : 900) << i;

@@ -40,7 +40,7 @@ TEST_F(EnemyLineUpTest, TheSceneOrTheFirstHerosRacePicksTheRow) {
   scene.record.MainlandScene = 2;
   const struct {
     int32_t stage, scenes, firstHero, key;
-  } cases[] = {{5, 3, 0, 5002},       {5, 1, 2, 5},           {10203, 0, 2, 102031},   {10203, 0, 3, 102032},
+  } cases[] = {{5, 3, 0, 5002},      {5, 1, 2, 5},           {10203, 0, 2, 102031},   {10203, 0, 3, 102032},
                {10203, 0, 1, 10203}, {10203, 0, 404, 10203}, {10203, 2, 2, 10203002}, {10205, 0, 2, 10205}};
 
   for (const auto& c : cases) {
@@ -107,7 +107,8 @@ TEST_F(EnemyLineUpTest, ADifficultyWithoutARowLeavesSideBEmptyButTheBattleStarts
     dungeon.Diffculty = difficulty;
     EXPECT_THAT(Slots(), IsEmpty());
     EXPECT_TRUE(scene.battle().initCompleted);
-    EXPECT_THAT(scene.TakeErrors(), ElementsAre(Format("battleInitSvc dungeon error, diffcult {0} count 2", difficulty)));
+    EXPECT_THAT(scene.TakeErrors(),
+                ElementsAre(Format("battleInitSvc dungeon error, diffcult {0} count 2", difficulty)));
   }
 }
 

@@ -81,8 +81,9 @@ TEST(LinePosShiftTest, OnlyZDependsOnTheSide) {
   const struct {
     int32_t side, direction;
     Fixed64Vector3 moved;
-  } cases[] = {{SideA, 1, {0, 0, 2}}, {SideB, 1, {0, 0, -2}}, {SideB, 2, {0, 0, 2}}, {SideB, 3, {-2, 0, 0}},
-               {9, 4, {2, 0, 0}},     {9, 1, {}},             {SideA, 5, {}}};
+  } cases[] = {{SideA, 1, {0, 0, 2}},  {SideB, 1, {0, 0, -2}}, {SideB, 2, {0, 0, 2}},
+               {SideB, 3, {-2, 0, 0}}, {9, 4, {2, 0, 0}},      {9, 1, {}},
+               {SideA, 5, {}}};
   for (const auto& c : cases) {
     Fixed64Vector3 pos;
     OffsetZByPointToCenter(c.side, 2, pos, c.direction);
