@@ -17,6 +17,7 @@
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/state/effect_type.h"
 #include "battle/spell/target/buff_target.h"
+#include "battle/spell/target/target_select.h"
 #include "config/battle/spell_effect_desc.h"
 
 namespace Brask::SpellBuffSvc {
@@ -82,7 +83,7 @@ Shared<SpellCastParam> MakeActivationCast(BattleBuff& buff, BattleHero& target, 
   cast->selectPosition = BattleHeroExt::GetPosition(target);
   cast->transParam = buff.TransParam;
   cast->attackTargetList = MakeShared<EffectTargetList>();
-  cast->attackTargetList->push_back(MakeShared<EffectTarget>(EffectTargetType::None, &target, 0, 0));
+  cast->attackTargetList->push_back(TargetSelectSvc::BattleHeroToEffectTarget(&target, EffectTargetType::None));
   cast->effectTrigger = Share(trigger);
   return cast;
 }
