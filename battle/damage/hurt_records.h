@@ -13,6 +13,7 @@ Shared<HurtDataOne> CreateDamageData(const BattleHero& caster, BattleHero& targe
                                      SpellLostHpType lostHpType);
 Shared<HurtDataOne> CreateHealData(const BattleHero& caster, BattleHero& target, const BattleHero& attacker,
                                    int32_t spellId, int32_t spellLevel);
+Shared<HurtDataOne> CreateLifeStealData(BattleHero& caster);
 
 }  // namespace BattleDamageCalc
 }  // namespace Brask

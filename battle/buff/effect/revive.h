@@ -9,6 +9,9 @@ class BuffEffectRevive : public BuffEffectBase {
  public:
   static void RevivingStart(BattleHero& hero);
 
+  // True while the creature is reviving; the lethal change then leaves it 1 hit point.
+  static bool ImmuneHurtByReviving(const BattleHero& hero, int64_t& changeHp, int64_t nowHp, HurtDataOne& hurt);
+
   void DoEffectInner(const BuffEffectContext& context, SpellCastParam& castParam, int32_t hitIdx) const override;
   void RemoveEffectInner(const BuffEffectContext& context) const override;
 };

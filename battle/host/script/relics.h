@@ -8,6 +8,7 @@ namespace Brask {
 namespace BattleRelic {
 
 void InitDungeonRelic(BattleObj& battle);
+void OnHeroDie(BattleObj& battle, BattleHero& hero, BattleHero& caster);
 
 }  // namespace BattleRelic
 }  // namespace Brask

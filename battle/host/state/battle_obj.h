@@ -128,6 +128,7 @@ struct BattleObj {
   // Buffs that reach beyond their owner.
   int32_t _stackOverFlowCallCounter = 0;  // Depth of nested buff events.
   int32_t buffActivationDepth = 0;        // Depth of nested activations; unlike the above, never reset.
+  int32_t stealConversionDepth = 0;       // Depth of life steals that are being dealt as damage.
   bool buffChainRanAway = false;          // That depth reached its limit, and has not yet returned to 0.
   std::map<BuffEffectEvent, SlotSet<Ptr<BattleHero>>> listenEvent;
   std::vector<Shared<SoulChainData>> soulChains;

@@ -11,4 +11,8 @@ bool CheckCasterCondition(BattleObj& battle, BattleHero& caster, int32_t condTyp
 bool CheckCasterTargetCondition(BattleObj& battle, BattleHero& caster, Ptr<BattleHero> target, int32_t condType,
                                 int32_t param1, int32_t param2, Ptr<SpellCastParam> castParam, int32_t param3 = 0);
 
+// Whether the caster stands from `left` up to `right` degrees off the target's facing.
+bool CheckCasterWithTargetFacingOffsetAngle(Ptr<BattleHero> caster, Ptr<BattleHero> target, int32_t left,
+                                            int32_t right);
+
 }  // namespace Brask::SpellConditionSvc

@@ -1,0 +1,18 @@
+// Shields: pools of points that take damage before the hit points do.
+#pragma once
+
+#include "battle/buff/effect/buff_effect_base.h"
+
+namespace Brask {
+
+class BuffEffectShield : public BuffEffectBase {
+ public:
+  // The record of a change that has been made to the pool. The shield rates may still correct both.
+  static Shared<HurtDataOne> MakeShieldData(BattleHero& caster, BattleHero& target, const ISpellObj& spellObj,
+                                            int64_t chgShield);
+
+  void DoEffectInner(const BuffEffectContext& context, SpellCastParam& castParam, int32_t hitIdx) const override;
+  void RemoveEffectInner(const BuffEffectContext& context) const override;
+};
+
+}  // namespace Brask

@@ -1,0 +1,14 @@
+// When a creature saves the damage that it takes.
+#pragma once
+
+#include "battle/fwd.h"
+
+namespace Brask {
+
+namespace AbsorbDmgSvc {
+
+bool CheckCanAbsorbDmg(BattleObj& battle, BattleHero& caster, BattleHero& target, Ptr<SpellCastParam> castParam,
+                       const AbsorbDmgInfo& absorbDmgInfo);
+
+}  // namespace AbsorbDmgSvc
+}  // namespace Brask

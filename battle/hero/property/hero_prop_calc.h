@@ -1,0 +1,36 @@
+// A hero's properties and power, from its stored progression.
+#pragma once
+
+#include <map>
+
+#include "battle/fwd.h"
+#include "battle/host/record/id_value.h"
+#include "battle/host/record/vocabulary.h"
+
+namespace Brask {
+
+struct CommanderTree;
+struct DBCommander;
+struct DBMilitaryUpForAllInfo;
+struct DBWakeUpForAllInfo;
+struct ProfessionTreeInfo;
+struct TreasureLineUpData;
+struct TreasurePropData;
+
+namespace CalculatePlayerPropUtils {
+
+// The three are called in this order. `spells` holds ids and levels.
+void AddSpellPower(HeroProp& heroProp, const std::vector<IDValue32>& spells);
+void AddLineupPropData(const HeroInfo& heroInfo, HeroProp& heroProp, Ptr<const TreasureLineUpData> lineupTreasure,
+                       Ptr<const DBCommander> commander, Ptr<const CommanderTree> commanderTree,
+                       Ptr<const std::map<RaceType, int32_t>> raceNumMap, Ptr<const std::vector<IDValue32>> arenaProps);
+bool CalculateHeroProp(const HeroInfo& heroInfo, HeroProp& heroProp, Ptr<const TreasurePropData> propData,
+                       Ptr<const ProfessionTreeInfo> treeInfo, Ptr<const DBWakeUpForAllInfo> wakeUpInfo,
+                       Ptr<const DBMilitaryUpForAllInfo> mililatyInfo, int32_t blessLevel,
+                       const std::vector<int32_t>& honorWallIds, int32_t honorWallLevel,
+                       const std::vector<int32_t>& ExHonorWallIds);
+
+int64_t CalculateHeroPower(const HeroProp& heroProp);
+
+}  // namespace CalculatePlayerPropUtils
+}  // namespace Brask
