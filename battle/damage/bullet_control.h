@@ -3,6 +3,11 @@
 
 #include "battle/fwd.h"
 
+namespace Brask {
+struct ActorPosSync;
+struct OneActorPos;
+}  // namespace Brask
+
 namespace Brask::BattleSpellBulletControl {
 
 // The bullets of one hit of a spell.
@@ -10,5 +15,11 @@ void CreateBullet(BattleHero& hero, BattleSpell& spell, SpellCastParam& castPara
 
 // One logic sub-step of all bullets of the creature.
 void UpdateBullet(BattleObj& battle, BattleHero& hero);
+
+// One frame of the creature's delayed creations.
+void UpdateDelayCreateBullet(BattleObj& battle, BattleHero& hero);
+
+// Appends an entry for each of the creature's bullets.
+void SyncBulletPos(ActorPosSync& posSync, BattleHero& hero, const OneActorPos& heroActorPos);
 
 }  // namespace Brask::BattleSpellBulletControl

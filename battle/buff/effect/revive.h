@@ -8,6 +8,7 @@ namespace Brask {
 class BuffEffectRevive : public BuffEffectBase {
  public:
   static void RevivingStart(BattleHero& hero);
+  static void DoRevivingIsFinish(BattleObj& battle, BattleHero& hero);
 
   // True while the creature is reviving; the lethal change then leaves it 1 hit point.
   static bool ImmuneHurtByReviving(const BattleHero& hero, int64_t& changeHp, int64_t nowHp, HurtDataOne& hurt);

@@ -3,10 +3,9 @@
 
 #include <deque>
 #include <map>
-#include <memory>
 #include <optional>
-#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/fwd.h"
@@ -18,7 +17,7 @@ namespace Brask {
 
 class AppTime;
 class GridMap;
-struct ActorPosSync;
+enum class BattleIOType : int32_t;
 
 // Starts battles from records, steps them on request, feeds replays and collects outputs. It serves one host for the
 // host's life and gives each battle a fresh map world. One thread calls it at a time, and nothing in it is locked.
@@ -90,21 +89,26 @@ class AIScriptBattle : public BattleRunnerState {
   std::map<std::string, Bytes> mapGridCache;
 
  private:
-  void HandleInput(const InputMsg& msg);
+  void HandleInputs();
+  // False when the inputs behind this one are to wait for the next pass.
+  bool HandleInput(const InputMsg& msg);
+  bool SkipBattle();
+  void ApplyDueReplayInputs();
+  void RunFrameRequests();
+  void QueueEvent(BattleIOType ioType, Payload data);
+  // Logs an error for the operation unless there is a battle whose set-up has completed.
+  bool CheckBattleIsSetUp(std::string_view operation) const;
+
   void BattleInit(const Payload& payload);
   void HangupBattleInit(const Payload& payload);
   void ReplayBattleInit(const Payload& payload);
-  void SkipBattle();
-  void ApplyDueReplayInputs();
-  void RunFrameRequests();
-  void QueueEvent(int32_t ioType, Payload data);
-
-  static bool CheckStaticInit();
   BattleObj& CreateBattle(BattleInfoAll info);
   void SetUpBattle(BattleObj& battle);
-  bool InitMainlandGridMapReq(BattleObj& battle);
-  void OnMapGridFileReadFinish(std::span<const uint8_t> content);
+  void InitMainlandGridMapReq(BattleObj& battle);
+  void OnMapGridFileReadFinish(const Bytes& content);
   void InitGameMap(Shared<GridMap> gridMap);
+
+  static constexpr int32_t kFramePerfId = 0;
 
   Stopwatch watch;
 };

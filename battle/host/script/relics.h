@@ -9,6 +9,7 @@ namespace BattleRelic {
 
 void InitDungeonRelic(BattleObj& battle);
 void OnHeroDie(BattleObj& battle, BattleHero& hero, BattleHero& caster);
+void OnBattleEnd(BattleObj& battle, BattleResultType result);
 
 }  // namespace BattleRelic
 }  // namespace Brask

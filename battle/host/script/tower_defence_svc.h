@@ -9,5 +9,10 @@ namespace BattleTDSvc {
 
 void HeroEnterCardList(BattleObj& battle, BattleHero& hero);
 
+void OnBattleTDWaveStart(BattleObj& battle);
+void CheckNewWaveNeedStart(BattleObj& battle);
+void UpdateTDMonsterSpawn(BattleObj& battle);
+void CheckOneWaveEnd(BattleObj& battle);
+
 }  // namespace BattleTDSvc
 }  // namespace Brask

@@ -5,6 +5,7 @@
 #include "battle/buff/state/battle_buff.h"
 #include "battle/hero/state/hero_enums.h"
 #include "battle/hero/state/hero_prop.h"
+#include "battle/host/machine/ai_machine.h"
 #include "battle/host/script/script_mgr.h"
 #include "battle/host/setup/line_pos_svc.h"
 #include "battle/host/state/battle_const.h"
@@ -129,6 +130,7 @@ void AddCreatureRows() {
 }  // namespace
 
 void ResetBattleProcess() {
+  AIMachine::Reset();
   TraceLog::Reset();
   TraceLog::SetNoSeparateLogFile();
   TraceLog::SetNoBattleSeparateLogFile();

@@ -1,0 +1,15 @@
+// Ground that kills whoever stands on it.
+#pragma once
+
+#include "battle/spell/effect/effect.h"
+
+namespace Brask {
+
+struct DeadArea;
+
+class SpellEffectSetDeadArea : public SpellEffectOnTarget {
+ public:
+  static bool CheckNeedDie(const BattleHero& hero, const DeadArea& area);
+};
+
+}  // namespace Brask
