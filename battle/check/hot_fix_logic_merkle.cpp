@@ -75,8 +75,8 @@ void HotFixLogic(const fs::path& project, const fs::path& skipMarker) {
   if (fs::exists(skipMarker)) return;
   const Comparison sources = CompareSources(project, "HotFixLogic");
   if (sources.Matches()) return;
-  throw DataError(
-      Format("AIMachine.HotFixLogicCheck error {0} {1} | {2}", sources.digestCount, sources.computed, sources.recorded));
+  throw DataError(Format("AIMachine.HotFixLogicCheck error {0} {1} | {2}", sources.digestCount, sources.computed,
+                         sources.recorded));
 }
 
 void Core(const fs::path& project) {

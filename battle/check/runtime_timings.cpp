@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::array p1{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 constexpr std::array p2{11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-constexpr std::array p3{"hello", "world", "foo", "bar", "func", "action", "predicate", "static", "ILRuntimeTest", "Update"};
+constexpr std::array p3{"hello",  "world",     "foo",    "bar",           "func",
+                        "action", "predicate", "static", "ILRuntimeTest", "Update"};
 constexpr std::array p4{21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
 
 // Makes the optimiser keep work whose result nobody reads.

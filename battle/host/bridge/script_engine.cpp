@@ -49,7 +49,8 @@ void CopyMonoFile(IHostClient& client, const std::string& persistentDataPath) {
     WriteIfPresent(toDllPath / MonoDLL, client.GetDLLBytes());
     WriteIfPresent(toDllPath / kCoreLibrary, client.LoadFileToBytes(kHotFixFolder + kCoreLibrary));
     for (const char* name : dllFiles) {
-      if (!fs::exists(toDllPath / name)) WriteIfPresent(toDllPath / name, client.LoadFileToBytes(fromDllPath + "/" + name));
+      if (!fs::exists(toDllPath / name))
+        WriteIfPresent(toDllPath / name, client.LoadFileToBytes(fromDllPath + "/" + name));
     }
   } catch (const std::exception& error) {
     TraceLog::Error("=====>>>CopyMonoFile error:{0}", error.what());

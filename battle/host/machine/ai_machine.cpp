@@ -60,7 +60,8 @@ void AIMachine::Reset() {
 
 AIMachine::AIMachine() : logLevel(builtIn_ ? LogLevel::Trace : LogLevel::Debug) {
   if (!client_) throw StateError("AIMachine.SetClient must be called before a host is created");
-  if (builtIn_ && client_->IsAndroid()) throw StateError("AIMachine.useBuildInMonoBattleLogic must be false in android!");
+  if (builtIn_ && client_->IsAndroid())
+    throw StateError("AIMachine.useBuildInMonoBattleLogic must be false in android!");
 
   if (!builtIn_) TraceLog::SetNoBattleSeparateLogFile();
   TraceLog::SetLogFilePath(logPath, logLevel);
