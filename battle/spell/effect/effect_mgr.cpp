@@ -57,6 +57,7 @@ static constexpr EffectEntry kEffects[] = {
     // Buffs: extra buffs, triggers and times.
 
     // Buffs: summons, bullets, spaces, body and side.
+    {EffectType::SpecialSpace, EffectInstance<class BuffEffectSpecialSpace>},
 
 };
 // clang-format on
