@@ -2,20 +2,14 @@
 #include "battle/hero/hero_body_manager.h"
 #include "battle/hero/rules/hero_state_svc.h"
 #include "battle/host/record/hero_outputs.h"
-#include "tests/support/battle/scene.h"
+#include "tests/battle/hero/rules/creature_test.h"
 
 namespace Brask {
 namespace {
 
 using namespace BattleHeroExt;
 
-class CreatureHooksTest : public BattleTest {
- protected:
-  // Its `execCount` tells how often the event has been raised on the owner.
-  Shared<BattleBuff> Listen(BattleHero& owner, BuffEffectEvent event) {
-    return scene.Buff(owner, {.totalActiveEvent = ToInt(event)}, {Effect(EffectType::None)});
-  }
-};
+class CreatureHooksTest : public CreatureTest {};
 
 TEST_F(CreatureHooksTest, HitPointsStayInRangeAndOnlyRealChangesAreAnnounced) {
   auto& hero = scene.Hero({.hp = 1000});
