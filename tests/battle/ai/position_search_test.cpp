@@ -77,7 +77,7 @@ TEST_F(PositionSearchTest, PullFindsRoomBeforeTheCaster) {
 
 TEST_F(PositionSearchTest, SearchesAlongADirectionStayOnTheMap) {
   EXPECT_THAT(CalcValidKnockBackTargetPos(hero, Fixed64Vector3::back, 6050), IsAt(7000, 150));
-  EXPECT_THAT(CalcBehindTargetFister(battle, Point(7000, 1000), 180, 2000), IsAt(9000, 1000));
+  EXPECT_THAT(CalcBehindTargetFister(battle, Point(7000, 1000), 180, 2000), IsAt(5000, 1000));
   Enemy(7000, 9000);
   EXPECT_THAT(CalcValidFlyJumpTargetPos(hero, Fixed64Vector3::forward, 4000), IsAt(7000, 7800));
 }

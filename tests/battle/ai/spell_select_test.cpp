@@ -19,6 +19,13 @@ class SpellSelectTest : public AITest {
     const auto chosen = CalcCastTargetBySpell(scene.battle(), hero, spell);
     return chosen ? chosen->hero : nullptr;
   }
+  BattleSpell& ManualSpell() {
+    return scene.Spell(hero, {.categoryParam = ToInt(SpellCategoryParam::Manual),
+                              .priority = 1,
+                              .attackTime = 300,
+                              .testEffectTargetType = ToInt(EffectTargetType::Enemy),
+                              .testEffectAreaType = 1});
+  }
   SpellList Castable() { return GetAllCanCastSpellPriority(scene.battle(), hero); }
 
   BattleHero& hero = scene.Hero({.x = 5000, .z = 10000, .slot = 4, .ai = true});
@@ -58,7 +65,7 @@ TEST_F(SpellSelectTest, ShuffleDrawsOnEveryTryEvenWithoutATarget) {
 TEST_F(SpellSelectTest, RotationNearDeathAndThePlayerNarrowTheChoice) {
   auto& normal = scene.Spell(hero, {.categoryParam = ToInt(SpellCategoryParam::Normal), .priority = 3});
   auto& skill = scene.Spell(hero, {.categoryParam = ToInt(SpellCategoryParam::Auto), .priority = 2});
-  auto& manual = scene.Spell(hero, {.categoryParam = ToInt(SpellCategoryParam::Manual), .priority = 1});
+  auto& manual = ManualSpell();
   scene.battle().autoFightHeroes.clear();
   EXPECT_THAT(Castable(), ElementsAre(&skill, &normal));
   scene.battle().autoFightHeroes = {hero.objId};
@@ -127,7 +134,7 @@ TEST_F(SpellSelectTest, SomeSpellsAimAtPointsOfTheirOwn) {
 
 TEST_F(SpellSelectTest, ManualCastShowsItsTargetsAndPauses) {
   auto& enemy = Enemy(5000, 12000);
-  scene.Spell(hero, {.categoryParam = ToInt(SpellCategoryParam::Manual), .attackTime = 300});
+  ManualSpell();
   scene.battle().autoFightHeroes = {hero.objId};
   ASSERT_TRUE(Try());
   scene.ClearOutputs();
