@@ -27,9 +27,7 @@ bool Holds(const Team& team, int64_t value) { return value >= team.wave[0] && va
 
 int64_t LostHp(const BattleHero& hero) { return BattleHeroExt::GetHpMax(hero) - BattleHeroExt::GetHp(hero); }
 
-bool IsScoredKill(const Row& row, const BattleHero& hero) {
-  return BattleHeroExt::IsDead(hero) && hero.DescId == row.param;
-}
+bool IsScoredKill(const Row& row, const BattleHero& hero) { return hero.isDead && hero.DescId == row.param; }
 
 // The divisor here and the product of a kill are 32-bit; recorded scores depend on it.
 int64_t AmountScore(const Row& row, const Team& team, int64_t amount) {
@@ -43,7 +41,7 @@ void MonsterKillScoreAddBuff(const Row& row, BattleObj& battle, int32_t teamInde
   const int32_t teamNumber = teamIndex + 1;
   for (int32_t i = 0; i < Count(battle.herosB); ++i) {
     BattleHero& hero = *battle.herosB[i];
-    if (BattleHeroExt::IsDead(hero) || hero.monsterKillScoreWaveBuff.contains(teamNumber)) continue;
+    if (hero.isDead || hero.monsterKillScoreWaveBuff.contains(teamNumber)) continue;
     for (int32_t slot = 0; slot < Count(team.buffid); ++slot) {
       if (team.buffid[slot] <= 0 || team.bufflayer[slot] <= 0) continue;
       SpellBuffCreator::CreateBuff(battle, hero, hero, team.buffid[slot], 1, team.bufflayer[slot], 0, &castParam, 1);

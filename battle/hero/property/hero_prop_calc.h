@@ -30,6 +30,13 @@ bool CalculateHeroProp(const HeroInfo& heroInfo, HeroProp& heroProp, Ptr<const T
                        const std::vector<int32_t>& honorWallIds, int32_t honorWallLevel,
                        const std::vector<int32_t>& ExHonorWallIds);
 
+// Leaves out the systems whose bits are set: 1 equipment, 8 the treasures' common properties, 16 the profession tree.
+bool CalculateHeroPropNoSys(const HeroInfo& heroInfo, HeroProp& heroProp, Ptr<const TreasurePropData> propData,
+                            Ptr<const ProfessionTreeInfo> treeInfo, Ptr<const DBWakeUpForAllInfo> wakeUpInfo,
+                            Ptr<const DBMilitaryUpForAllInfo> mililatyInfo, int32_t blessLevel, int32_t system,
+                            const std::vector<int32_t>& honorWallIds, int32_t honorWallLevel,
+                            const std::vector<int32_t>& ExHonorWallIds);
+
 int64_t CalculateHeroPower(const HeroProp& heroProp);
 
 }  // namespace CalculatePlayerPropUtils

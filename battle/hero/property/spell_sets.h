@@ -4,6 +4,7 @@
 #include <span>
 
 #include "battle/fwd.h"
+#include "battle/host/record/id_value.h"
 
 namespace Brask {
 
@@ -14,6 +15,9 @@ struct MonsterBaseDesc;
 struct MonsterDynRatioDesc;
 
 namespace BattleSpellInitSvc {
+
+// The spell ids and levels that these heroes earn by fighting together.
+std::vector<IDValue32> GetHeroFetterSpell(const std::vector<int32_t>& heroDescIds);
 
 // False when a spell has no row; those added before it stay.
 bool InitHeroSpell(BattleObj& battle, BattleHero& hero, const HeroDesc& desc);

@@ -200,7 +200,7 @@ struct CalcEquipPowerInput {
   BRASK_FIELDS(seq, equipment)
 };
 
-// The answer to CalcEquipPowerInput, which is never sent.
+// Answers CalcEquipPowerInput.
 struct CalcEquipPowerOutput {
   int32_t seq = 0;
   int32_t power = 0;

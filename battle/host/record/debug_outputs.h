@@ -24,7 +24,7 @@ struct HeroSpellDebugInfo {
 // One buff on a creature.
 struct HeroBuffDebugInfo {
   int32_t spellId = 0;  // The buff's id.
-  int32_t buffIdx = 0;  // Its object id.
+  int32_t buffIdx = 0;  // Always 0.
   int32_t layer = 0;
   int32_t level = 0;
   int32_t remainTime = 0;

@@ -45,7 +45,7 @@ struct BattleSimulatorHero {
                SuperEvolveLevel, AwakenLevel, SwitchEngineType, MilitaryLevel, HeroType)
 };
 
-// The two line-ups, as serial number and slot.
+// The two line-ups, as slot and serial number.
 struct BattleSimulatorOne {
   std::vector<IDValue32> HeroLineupA{};
   std::vector<IDValue32> HeroLineupB{};

@@ -24,8 +24,7 @@ HeroCastSpellSelectTestInput ConvToCastSpellSelectTestInput(const CSBattleJsonIn
 
 // Runs the runner's started battle with its recorded inputs, for at most `maxFrames` frames, and tells whether it
 // ended. An input with too few parameters is logged and passed over; an error within a rule reaches the caller.
-bool RerunBattle(AIScriptBattle& scriptBattle, BattleObj& battle, std::span<const CSBattleJsonInput> inputs,
-                 int32_t maxFrames);
+bool RerunBattle(AIScriptBattle& scriptBattle, std::span<const CSBattleJsonInput> inputs, int32_t maxFrames);
 
 }  // namespace BattleIOSvc
 }  // namespace Brask

@@ -10,6 +10,8 @@
 #include "battle/host/setup/line_pos_svc.h"
 #include "battle/host/state/battle_const.h"
 #include "battle/host/state/battle_switches.h"
+#include "battle/io/console/gm_switches.h"
+#include "battle/io/request/simulator.h"
 #include "battle/spell/state/effect_type.h"
 #include "battle/world/grid/cell_matrix.h"
 #include "battle/world/grid/flat_grid.h"
@@ -146,6 +148,8 @@ void ResetBattleProcess() {
   SceneServices::Reset();
 
   BattleLinePosSvc::ResetLinePosCache();
+  BattleSimulatorSvc::Reset(Sample::Seed);
+  ILGmCmdSvc::Reset();
   ResetBattleSwitches();
   ResetHeroPropRelations();
   ScriptMgr::Instance().Reset();
