@@ -46,7 +46,7 @@ MemoryHostClient::~MemoryHostClient() {
 void MemoryHostClient::AddBattleFiles() {
   for (const ConfigRegistration& entry : GameConfigMgr::Instance().allConfigMgr()) {
     auto& table = dynamic_cast<Table&>(entry.manager.get());
-    TabBinWriter writer(table.Type().layout.Columns());
+    TabBinWriter writer(table.Type().layout.columns);
     WriteRows(table.AllRows(), writer);
     files["SvrDesc/" + entry.fileName] = writer.Bytes();
   }

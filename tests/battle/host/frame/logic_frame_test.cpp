@@ -81,8 +81,8 @@ TEST_F(FrameTest, BreakpointsComeAtTheirIntervalExceptInAReplay) {
   scene.Frames(4);
 
   EXPECT_THAT(scene.Outputs<BattleBreakpointOutput>(BattleIOType::BattleBreakpointOutput),
-              ElementsAre(Field(&BattleBreakpointOutput::currentFrame, 4),
-                          Field(&BattleBreakpointOutput::currentFrame, 8)));
+              ElementsAre(testing::Field(&BattleBreakpointOutput::currentFrame, 4),
+                          testing::Field(&BattleBreakpointOutput::currentFrame, 8)));
 }
 
 TEST_F(FrameTest, TheDeadLeaveTheWorkingListsAndEndTheirDuel) {
@@ -151,7 +151,7 @@ TEST_F(FrameTest, HeadIconsWaitWhileOutputsAreOff) {
     BattleObjExt::NotifyHeroHeadIcon(scene.battle(), hero);
   }
   EXPECT_THAT(scene.Outputs<HeroPropIconOutput>(BattleIOType::HeroPropIconList),
-              ElementsAre(Field(&HeroPropIconOutput::iconList, ElementsAre(1, 12))));
+              ElementsAre(testing::Field(&HeroPropIconOutput::iconList, ElementsAre(1, 12))));
 }
 
 TEST_F(FrameTest, PropertyTipNeedsAChangeAndARow) {
@@ -161,7 +161,7 @@ TEST_F(FrameTest, PropertyTipNeedsAChangeAndARow) {
   BattleObjExt::NotifyPropChangeOutput(scene.battle(), 1, CSPropIDType::Atk, -5);
 
   EXPECT_THAT(scene.Outputs<HeroPropChangeOutput>(BattleIOType::HeroPropChangeOutput),
-              ElementsAre(Field(&HeroPropChangeOutput::changeList, ElementsAre(FieldsAre(false, 7)))));
+              ElementsAre(testing::Field(&HeroPropChangeOutput::changeList, ElementsAre(FieldsAre(false, 7)))));
 }
 
 TEST_F(FrameTest, ShuffleDrawsOverAllRemainingPlaces) {

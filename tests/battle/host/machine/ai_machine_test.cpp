@@ -11,6 +11,7 @@
 #include "battle/host/record/hero_outputs.h"
 #include "battle/host/record/statistics_records.h"
 #include "battle/host/state/battle_switches.h"
+#include "core/base/arith.h"
 #include "core/base/error.h"
 #include "core/record/json_format.h"
 #include "core/record/serialize.h"

@@ -57,7 +57,7 @@ TEST_F(RunnerTest, SkipEndsWithoutAResultAndIsRecorded) {
   EXPECT_EQ(Frame(), 0);
   ASSERT_THAT(Ends(), SizeIs(1));
   EXPECT_EQ(Ends()[0].battleStats.Result, 0);
-  EXPECT_THAT(Ends()[0].battleInput, ElementsAre(Field(&CSBattleJsonInput::Type, 30)));
+  EXPECT_THAT(Ends()[0].battleInput, ElementsAre(testing::Field(&CSBattleJsonInput::Type, 30)));
 }
 
 TEST_F(RunnerTest, SkippedGuildHuntIsFoughtOutUpToTheFrameLimit) {
