@@ -26,6 +26,10 @@ BattleHero& MakeBodyUnit(BattleObj& battle, BattleHero& own) {
 
 }  // namespace
 
+bool IsBigBodySummon(const BattleHero& hero) {
+  return hero.heroType == HeroType::Summon && hero.specialType == HeroSpecialType::BigBodySummon;
+}
+
 void AddBodyUnit(BattleObj& battle, BattleHero& own, int32_t bodyCount) {
   if (!own.Body.empty() || own.DescId == BodyUnitDescId) return;
 

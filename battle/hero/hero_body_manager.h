@@ -7,6 +7,8 @@ namespace Brask::HeroBodyManager {
 
 inline constexpr int32_t BodyUnitDescId = 9999;
 
+bool IsBigBodySummon(const BattleHero& hero);
+
 // Nothing when the owner has body units already, or is one.
 void AddBodyUnit(BattleObj& battle, BattleHero& own, int32_t bodyCount);
 

@@ -173,14 +173,17 @@ void RemoveHurtTimeForTarget(BattleHero& caster, const HeroList& targets, int32_
   }
 }
 
+bool IsNearHero(BattleHero& hero, BattleHero& other, bool isEnemy, bool isAlive, bool isCanSelectMoribund,
+                bool includeSelf) {
+  if (BattleHeroSvc::CheckIsFriend(other, hero) == isEnemy || (!includeSelf && other.objId == hero.objId)) return false;
+  if (!IsFighter(other) || (!isCanSelectMoribund && IsMoribund(other)) || !IsWithinReach(other)) return false;
+  if (isAlive && BattleHeroExt::IsDead(other)) return false;
+  return !hero.Battle->booSpace.bOpen || !BattleMapSvc::BossSpacelogic(hero, &other, {}, BossSpaceLogic::Select);
+}
+
 HeroList HeroSelectNearHero(BattleHero& hero, bool isEnemy, bool isAlive, bool isCanSelectMoribund, bool includeSelf) {
-  const BattleObj& battle = *hero.Battle;
-  return CreaturesWhere(battle, [&](BattleHero& other) {
-    if (!includeSelf && other.objId == hero.objId) return false;
-    if (!IsFighter(other) || (!isCanSelectMoribund && IsMoribund(other)) || !IsWithinReach(other)) return false;
-    if (isAlive && BattleHeroExt::IsDead(other)) return false;
-    if (battle.booSpace.bOpen && BattleMapSvc::BossSpacelogic(hero, &other, {}, BossSpaceLogic::Select)) return false;
-    return BattleHeroSvc::CheckIsFriend(other, hero) != isEnemy;
+  return CreaturesWhere(*hero.Battle, [&](BattleHero& other) {
+    return IsNearHero(hero, other, isEnemy, isAlive, isCanSelectMoribund, includeSelf);
   });
 }
 

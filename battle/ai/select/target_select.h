@@ -40,6 +40,10 @@ bool ChenkHurtTime(const BattleHero& caster, const BattleHero& target);
 // Those targets that remember the caster as an attacker forget it, and record no new one for `hurtCd` ms.
 void RemoveHurtTimeForTarget(BattleHero& caster, const HeroList& targets, int32_t hurtCd);
 
+// Whether `HeroSelectNearHero` would list `other`.
+bool IsNearHero(BattleHero& hero, BattleHero& other, bool isEnemy, bool isAlive, bool isCanSelectMoribund,
+                bool includeSelf);
+
 // Each list is in the order of the battle's creatures, whatever its name says, and holds no shadow.
 HeroList HeroSelectNearHero(BattleHero& hero, bool isEnemy, bool isAlive, bool isCanSelectMoribund, bool includeSelf);
 HeroList AliveHeroNoCheckBySide(const BattleObj& battle, int32_t fightSide);

@@ -12,6 +12,9 @@ class BuffEffectBossSpace : public BuffEffectBase {
   // Whether a selection may cross the border: only between friends, and only at level 1.
   static bool IsCanSelect(const BattleHero& hero, const BattleHero& target, int32_t level);
 
+  // Whether the caster's spell or buff may take the target while the space is open.
+  static bool IsValidTargetHeroSpecialType(Ptr<const ISpellObj> spellObj, BattleHero& target, BattleHero& caster);
+
   // The farthest point on the way to `pos` that lies inside the space; else where the creature stands.
   static Fixed64Vector3 ToBossSpacePos(BattleHero& hero, const Fixed64Vector3& pos);
 

@@ -2,6 +2,7 @@
 
 #include "battle/ai/select/target_select.h"
 #include "battle/hero/battle_hero_ext.h"
+#include "battle/hero/rules/living.h"
 #include "battle/host/battle_obj_ext.h"
 #include "battle/host/rules/battle_map_svc.h"
 #include "battle/host/state/battle_obj.h"
@@ -76,20 +77,15 @@ bool CheckCastSpell(const BattleHero& hero) {
   return spell && spell->isCanSelectMoribund;
 }
 
-int32_t GetEnemyAroundPos(BattleObj& battle, BattleHero& hero, int32_t x, int32_t z, int32_t radius) {
-  int32_t count = 0;
-  for (const auto enemy : GetAliveEnemy(battle, hero)) {
-    if (enemy->specialType != HeroSpecialType::NoCalAroundPos && Overlaps(*enemy, x, z, radius)) ++count;
-  }
-  return count;
+int32_t GetEnemyAroundPos(BattleObj&, BattleHero& hero, int32_t x, int32_t z, int32_t radius) {
+  return CountLiving(Living::Enemies, hero, [&](const BattleHero& enemy) {
+    return enemy.specialType != HeroSpecialType::NoCalAroundPos && Overlaps(enemy, x, z, radius);
+  });
 }
 
-int32_t GetFriendAroundPos(BattleObj& battle, BattleHero& hero, int32_t x, int32_t z, int32_t radius) {
-  int32_t count = 0;
-  for (const auto ally : GetAliveFriend(battle, hero)) {
-    if (ally != &hero && Overlaps(*ally, x, z, radius)) ++count;
-  }
-  return count;
+int32_t GetFriendAroundPos(BattleObj&, BattleHero& hero, int32_t x, int32_t z, int32_t radius) {
+  return CountLiving(Living::Friends, hero,
+                     [&](const BattleHero& ally) { return &ally != &hero && Overlaps(ally, x, z, radius); });
 }
 
 bool IsSystemNpc(const BattleHero& hero) { return hero.heroType == HeroType::MagicField; }

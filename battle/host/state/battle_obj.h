@@ -117,7 +117,11 @@ struct BattleObj {
 
   // Stands in for the caster of damage over time, loaded from the buff's snapshot. On no map and in no list.
   Ptr<BattleHero> dmgCalcNpc;
-  HeroList filterProbes;  // Positions tried by the direction filter; object id 0 and no map actor.
+
+  // Target selection.
+  HeroList filterProbes;             // Positions tried by the direction filter; object id 0 and no map actor.
+  bool testingCastTargets = false;   // The test-cast filter is running.
+  std::vector<HeroList> spareLists;  // Empty lists that keep their storage for `ScratchList`.
 
   // Sides.
   std::map<int32_t, SideInfo> sideDataMap;
