@@ -186,6 +186,48 @@ class ClassBinder {
   ClassInfo& info_;
 };
 
+// Publishes members of a singleton as statics, for a class that scripts know as static.
+template <class T>
+class SingletonBinder {
+ public:
+  SingletonBinder(ClassBinder<void> statics, T& (*instance)()) : statics_(statics), instance_(instance) {}
+
+  template <class Result, class... Args>
+  SingletonBinder& Static(const std::string& name, Result (T::*method)(Args...)) {
+    return Bound<Result, Args...>(name, method);
+  }
+  template <class Result, class... Args>
+  SingletonBinder& Static(const std::string& name, Result (T::*method)(Args...) const) {
+    return Bound<Result, Args...>(name, method);
+  }
+  SingletonBinder& Static(const std::string& name, auto callable) {
+    statics_.Static(name, callable);
+    return *this;
+  }
+
+  template <class Stored>
+  SingletonBinder& StaticField(const std::string& name, Stored T::*field) {
+    statics_.StaticField(name, [instance = instance_, field]() -> Stored& { return instance().*field; });
+    return *this;
+  }
+
+  SingletonBinder& StaticProperty(const std::string& name, auto... accessors) {
+    statics_.StaticProperty(name, accessors...);
+    return *this;
+  }
+
+ private:
+  template <class Result, class... Args>
+  SingletonBinder& Bound(const std::string& name, auto method) {
+    return Static(name, [instance = instance_, method](Args... args) -> Result {
+      return (instance().*method)(std::forward<Args>(args)...);
+    });
+  }
+
+  ClassBinder<void> statics_;
+  T& (*instance_)();
+};
+
 class Binder {
  public:
   explicit Binder(const Interpreter& interpreter);
@@ -214,6 +256,11 @@ class Binder {
   // A class of static members alone.
   ClassBinder<void> Statics(const std::string& path) {
     return ClassBinder<void>(registry_.Statics(interpreter_.state(), path));
+  }
+
+  template <class T>
+  SingletonBinder<T> StaticsOf(const std::string& path, T& (*instance)()) {
+    return {Statics(path), instance};
   }
 
   // Enumerations are tables of numbers.

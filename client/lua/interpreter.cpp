@@ -70,6 +70,10 @@ void Interpreter::CollectGarbage() const {
   Make([](lua_State* state) { lua_gc(state, LUA_GCCOLLECT, 0); });
 }
 
+int64_t Interpreter::bytesInUse() const {
+  return int64_t{lua_gc(state(), LUA_GCCOUNT, 0)} * 1024 + lua_gc(state(), LUA_GCCOUNTB, 0);
+}
+
 Value Interpreter::Make(const std::function<void(lua_State*)>& push) const {
   const auto state = state_;
   Value result;

@@ -36,6 +36,7 @@ class Interpreter {
   // Asked for every module that was not added, before Lua's own search paths.
   void AddLoader(Loader loader) const;
   void CollectGarbage() const;
+  int64_t bytesInUse() const;
 
   // Works on the raw stack, protected, and gives the value left on top.
   Value Make(const std::function<void(lua_State*)>& push) const;

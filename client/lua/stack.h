@@ -131,6 +131,9 @@ struct Converter {
       Detail::PushInstance(state, typeid(T), std::make_shared<T>(value));
     }
   }
+  static void Push(lua_State* state, T&& value) requires(!Detail::EngineObject<T>) {
+    Detail::PushInstance(state, typeid(T), std::make_shared<T>(std::move(value)));
+  }
 };
 
 template <class T>

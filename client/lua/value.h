@@ -66,6 +66,9 @@ class Value {
     });
   }
 
+  // A table's keys and values, in Lua's own order.
+  std::vector<std::pair<Value, Value>> Entries() const;
+
   template <class... Args>
   Values CallForAll(const Args&... args) const {
     return CallWith([&]([[maybe_unused]] lua_State* state) { (Push(state, args), ...); });
@@ -112,11 +115,23 @@ struct Converter<std::function<Result(Args...)>> {
   }
   static std::function<Result(Args...)> Get(lua_State* state, int index) {
     if (lua_isnoneornil(state, index)) return nullptr;
-    return [function = Value(state, index)](Args... args) -> Result {
+    return Callback{Value(state, index)};
+  }
+  // Only a callback that came from a script goes back to one; any other reads as nil.
+  static void Push(lua_State* state, const std::function<Result(Args...)>& function) {
+    const Callback* callback = function.template target<Callback>();
+    callback ? callback->function.PushOnto(state) : lua_pushnil(state);
+  }
+
+ private:
+  struct Callback {
+    Result operator()(Args... args) const {
       const Value result = function ? function.Call(args...) : Value();
       if constexpr (!std::is_void_v<Result>) return result.As<Result>().value_or(Result{});
-    };
-  }
+    }
+
+    Value function;
+  };
 };
 
 }  // namespace Brask::Lua

@@ -20,6 +20,8 @@ class ObjectType {
   }
 
   std::type_index index() const { return index_; }
+  // Without its namespaces.
+  std::string name() const;
   // True for derived classes too.
   bool Matches(const Object& object) const { return matches_(object); }
 

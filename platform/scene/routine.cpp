@@ -83,6 +83,8 @@ bool Routine::Advance() {
   return !frame_.done();
 }
 
+Handle<Object> Routine::current() const { return frame_ ? frame_.promise().current : nullptr; }
+
 bool RoutineHandle::running() const {
   const auto routine = routine_.lock();
   return routine && !routine->IsOver();

@@ -18,6 +18,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/scene/object.h"
+
 namespace Brask::Engine {
 
 // What a routine waits for. The condition is first tested in the next frame; without one, that frame ends the wait.
@@ -40,6 +42,8 @@ class [[nodiscard]] Routine {
 
   // Runs it to its next wait if its present one is over, and tells whether it goes on. Its errors reach the caller.
   bool Advance();
+  // The object that it last gave with co_yield, which also waits a frame.
+  Handle<Object> current() const;
 
  private:
   explicit Routine(std::coroutine_handle<promise_type> frame) : frame_(frame) {}
@@ -63,6 +67,12 @@ struct Routine::promise_type {
     return {};
   }
 
+  std::suspend_always yield_value(Object& object) {
+    current = object;
+    return {};
+  }
+
+  Handle<Object> current;
   Wait wait;
   std::unique_ptr<Routine> inner;
   std::exception_ptr error;

@@ -48,6 +48,11 @@ class Playable final : public Object {
     return dynamic_cast<T*>(behaviour_.get());
   }
 
+  template <class T>
+  Shared<T> SharedBehaviour() const {
+    return std::dynamic_pointer_cast<T>(behaviour_);
+  }
+
   const std::vector<Input>& inputs() const { return inputs_; }
   // The node that this one is an input of.
   const Handle<Playable>& consumer() const { return consumer_; }
@@ -70,7 +75,7 @@ class Playable final : public Object {
   void TearDown() override;
 
   Handle<PlayableGraph> graph_;
-  std::unique_ptr<PlayableBehaviour> behaviour_;
+  std::shared_ptr<PlayableBehaviour> behaviour_;
   std::vector<Input> inputs_;
   Handle<Playable> consumer_;
   bool playing_ = false;

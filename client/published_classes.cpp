@@ -1,0 +1,15 @@
+#include "client/published_classes.h"
+
+#include "client/framework/publish/framework_classes.h"
+#include "client/lua/binder.h"
+#include "client/lua/engine/engine_classes.h"
+
+namespace Brask {
+
+void PublishClasses(const Lua::Interpreter& interpreter) {
+  Lua::Binder binder(interpreter);
+  Lua::PublishEngine(binder);
+  PublishFramework(binder);
+}
+
+}  // namespace Brask

@@ -1,0 +1,62 @@
+#include "client/framework/log/crash_helper.h"
+#include "client/framework/log/xloggers.h"
+#include "tests/support/platform/engine_test.h"
+#include "tests/support/platform/http_server.h"
+
+namespace Brask {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class LoggingTest : public EngineTest {
+ protected:
+  ~LoggingTest() override { XLog::Instance().Reset(); }
+};
+
+TEST_F(LoggingTest, TheHubKeepsTheLatestLinesAndGivesErrorsTheirStack) {
+  const auto console = MakeShared<ConsoleXLogger>(2);
+  XLog::Instance().AddLogger(console);
+  XLog::sMsgCount = 2;
+
+  XLog::LogDebug("dropped");
+  XLog::LogWarning("a.b {0}");
+  XLog::LogError("axb {0}", 5);
+
+  EXPECT_THAT(XLog::Instance().ToString(), testing::MatchesRegex("\\[W\\].*:a.b \\{0\\}\\[E\\].*:axb 5\nError Callback:\n.+"));
+  EXPECT_EQ(console->GetLogCount(), 2);
+  EXPECT_THAT(console->GetTraceByRex("a.b"), testing::SizeIs(1));
+  EXPECT_THAT(TakeLog(Engine::LogLevel::Warning), ElementsAre("a.b {0}"));
+}
+
+TEST_F(LoggingTest, AFileRotatesAfterTheLineThatPassesTheLimitAndLosesNothingAtRelease) {
+  WriteFile("logs/x_front.log", "too large already");
+  FileXLogger logger(root() + "/logs", "x", 1, 10);
+
+  logger.Log("below the level", 0);
+  for (const char* line : {"1234", "", "5678", "9", "last"}) logger.Log(line, 1);
+  logger.Release();
+  logger.Log("too late", 3);
+
+  EXPECT_EQ(ReadFile("logs/x_back.log"), "1234\n5678\n9\n");
+  EXPECT_EQ(ReadFile("logs/x_front.log"), "last\n");
+}
+
+TEST_F(LoggingTest, ReportsAreSentOnlyToAnAddressThatWasSet) {
+  const HttpServer server([](const auto&) { return HttpServer::Answer{503}; });
+  CrashHelper::ReportError("no address yet");
+  CrashHelper::SetServerUrl(server.Url("/report?content="));
+  CrashHelper::SetUserId(7);
+
+  CrashHelper::ReportError("é");
+  CrashHelper::ReportGameStart("d");
+  Restart();
+
+  std::vector<std::string> targets;
+  for (const auto& request : server.requests()) targets.push_back(request.target);
+  EXPECT_THAT(targets, testing::UnorderedElementsAre(testing::MatchesRegex(".*=%55%49%44%3A%37%0A.*%3A%0A%C3%A9"), testing::EndsWith("%7C%64")));
+  EXPECT_THAT(TakeLog(Engine::LogLevel::Error), ElementsAre("ConnectUrl:HTTP 503", "ConnectUrl:HTTP 503"));
+}
+
+}  // namespace
+}  // namespace Brask
