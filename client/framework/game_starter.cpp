@@ -79,7 +79,8 @@ void GameStarter::Startup() {
 }
 
 void GameStarter::OnDestroy() {
-  for (const Shared<IXLogger>& logger : std::initializer_list<Shared<IXLogger>>{mFileLogger, mErrorLogger, mErrorConsoleLogger}) {
+  for (const Shared<IXLogger>& logger :
+       std::initializer_list<Shared<IXLogger>>{mFileLogger, mErrorLogger, mErrorConsoleLogger}) {
     if (logger) logger->Release();
   }
 }

@@ -51,7 +51,8 @@ std::vector<std::pair<Value, Value>> Value::Entries() const {
   std::vector<std::pair<Value, Value>> entries;
   Use([&](lua_State* state) {
     if (!lua_istable(state, 1)) throw ArgumentError("A table was expected, not a " + KindAt(state, 1));
-    for (lua_pushnil(state); lua_next(state, 1); lua_pop(state, 1)) entries.emplace_back(Value(state, -2), Value(state, -1));
+    for (lua_pushnil(state); lua_next(state, 1); lua_pop(state, 1))
+      entries.emplace_back(Value(state, -2), Value(state, -1));
   });
   return entries;
 }

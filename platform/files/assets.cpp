@@ -64,7 +64,8 @@ Ptr<Object> DecodeTexture(const std::string& bytes) {
   Texture& texture = Create<Texture>(width, height);
   const stbi_uc* pixel = pixels.get();
   for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x, pixel += kChannels) texture.SetPixel(x, y, {pixel[0], pixel[1], pixel[2], pixel[3]});
+    for (int x = 0; x < width; ++x, pixel += kChannels)
+      texture.SetPixel(x, y, {pixel[0], pixel[1], pixel[2], pixel[3]});
   }
   return &texture;
 }

@@ -41,7 +41,8 @@ std::string ReadFile(const std::string& path) {
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {
-  if (!std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size()).flush()) throw Error("Cannot write " + path);
+  if (!std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size()).flush())
+    throw Error("Cannot write " + path);
 }
 
 bool IsFileUrl(std::string_view location) {
@@ -69,7 +70,8 @@ std::string ReadLocation(const std::string& location) {
 
 bool StaysInside(const std::string& relativePath) {
   const std::filesystem::path path = std::filesystem::path(relativePath).lexically_normal();
-  return relativePath.find('\0') == relativePath.npos && !path.has_root_path() && (path.empty() || *path.begin() != "..");
+  return relativePath.find('\0') == relativePath.npos && !path.has_root_path() &&
+         (path.empty() || *path.begin() != "..");
 }
 
 }  // namespace Brask::Engine

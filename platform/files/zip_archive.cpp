@@ -18,7 +18,8 @@ ZipArchive ZipArchive::Open(const std::string& path) {
 
 ZipArchive ZipArchive::FromBytes(std::string bytes) {
   const auto kept = std::make_shared<std::string>(std::move(bytes));
-  zip_source_t* const source = kept->empty() ? nullptr : zip_source_buffer_create(kept->data(), kept->size(), 0, nullptr);
+  zip_source_t* const source =
+      kept->empty() ? nullptr : zip_source_buffer_create(kept->data(), kept->size(), 0, nullptr);
   zip_t* const opened = source ? zip_open_from_source(source, ZIP_RDONLY, nullptr) : nullptr;
   if (!opened) {
     zip_source_free(source);

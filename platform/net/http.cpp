@@ -24,7 +24,8 @@ void InitialiseCurl() {
 
 std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& form) {
   const auto escaped = [](const std::string& text) {
-    const std::unique_ptr<char, decltype(&curl_free)> result(curl_easy_escape(nullptr, text.data(), text.size()), curl_free);
+    const std::unique_ptr<char, decltype(&curl_free)> result(curl_easy_escape(nullptr, text.data(), text.size()),
+                                                             curl_free);
     return std::string(result ? result.get() : "");
   };
   std::string body;
@@ -61,7 +62,8 @@ struct HttpRequest::Transfer {
   }
 
   void Configure() {
-    for (const auto& [name, value] : options.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    for (const auto& [name, value] : options.headers)
+      headers = curl_slist_append(headers, (name + ": " + value).c_str());
     curl_easy_setopt(easy, CURLOPT_URL, options.url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
@@ -73,11 +75,13 @@ struct HttpRequest::Transfer {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* bytes, size_t, size_t count, void* self) -> size_t {
-      return static_cast<Transfer*>(self)->Store({bytes, count}) ? count : 0;
-    });
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION, +[](char* bytes, size_t, size_t count, void* self) -> size_t {
+          return static_cast<Transfer*>(self)->Store({bytes, count}) ? count : 0;
+        });
     if (options.method == HttpMethod::Head) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    if (options.method == HttpMethod::Post) curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, EncodeForm(options.form).c_str());
+    if (options.method == HttpMethod::Post)
+      curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, EncodeForm(options.form).c_str());
   }
 
   int32_t Status() const {
@@ -186,7 +190,8 @@ int32_t HttpRequest::status() const { return transfer_->Status(); }
 std::optional<std::string> HttpRequest::Header(const std::string& name) const {
   constexpr int kLastAnswer = -1;
   curl_header* header = nullptr;
-  if (curl_easy_header(transfer_->easy, name.c_str(), 0, CURLH_HEADER, kLastAnswer, &header) != CURLHE_OK) return std::nullopt;
+  if (curl_easy_header(transfer_->easy, name.c_str(), 0, CURLH_HEADER, kLastAnswer, &header) != CURLHE_OK)
+    return std::nullopt;
   return header->value;
 }
 

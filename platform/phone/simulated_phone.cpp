@@ -27,14 +27,38 @@ JavaValue FreeSpace(const JavaArgs&) {
 }
 
 void InstallSdk(JavaObject& activity) {
-  for (const char* request : {"InitConfig", "Login", "Logout", "Exit", "CancelAuthorization", "EnterGame", "CreateNewRole",
-        "RoleLevelUp", "Pay", "GetEnvReady", "ConsumeOwnedPurchase", "GetIncompleteOrder", "OpenUrl", "Share",
-        "RestartGame", "CallExtendApi", "GetOAID", "NotifyKickResult", "SetAppflyToAnalyticsData", "SendPaySuccessEvent",
-        "SendAppsflyerEvent", "SendFacebookEvent", "SendFirebaseEvent", "HandleNotificationPush", "GetAdvertisingId",
-        "GetAppSetId", "LaunchDeeplink", "RecordSDKReport"}) {
+  for (const char* request : {"InitConfig",
+                              "Login",
+                              "Logout",
+                              "Exit",
+                              "CancelAuthorization",
+                              "EnterGame",
+                              "CreateNewRole",
+                              "RoleLevelUp",
+                              "Pay",
+                              "GetEnvReady",
+                              "ConsumeOwnedPurchase",
+                              "GetIncompleteOrder",
+                              "OpenUrl",
+                              "Share",
+                              "RestartGame",
+                              "CallExtendApi",
+                              "GetOAID",
+                              "NotifyKickResult",
+                              "SetAppflyToAnalyticsData",
+                              "SendPaySuccessEvent",
+                              "SendAppsflyerEvent",
+                              "SendFacebookEvent",
+                              "SendFirebaseEvent",
+                              "HandleNotificationPush",
+                              "GetAdvertisingId",
+                              "GetAppSetId",
+                              "LaunchDeeplink",
+                              "RecordSDKReport"}) {
     activity.Answer(request);
   }
-  for (const char* getter : {"GetChannelName", "GetChannelSdkVersionName", "GetProjectId", "CheckDeepLinkValue", "GetInstallerPackageName"}) {
+  for (const char* getter : {"GetChannelName", "GetChannelSdkVersionName", "GetProjectId", "CheckDeepLinkValue",
+                             "GetInstallerPackageName"}) {
     activity.Answer(getter, ""s);
   }
   activity.Answer("GetInit", true);
@@ -73,7 +97,8 @@ void InstallSystem(JavaBridge& java) {
   const JavaRef dataDirectory = NewObject("dataDirectory");
   dataDirectory->Define("getUsableSpace", FreeSpace);
   java.DefineClass("android.os.Environment")->Answer("getDataDirectory", dataDirectory);
-  java.DefineClass("android.content.Intent")->Answer("makeRestartActivityTask", NewObject("restartIntent", {"setFlags"}));
+  java.DefineClass("android.content.Intent")
+      ->Answer("makeRestartActivityTask", NewObject("restartIntent", {"setFlags"}));
 
   const auto quit = [](const JavaArgs&) {
     Application().Quit();
@@ -108,7 +133,8 @@ void InstallCollections(JavaBridge& java) {
 
 void InstallGameClasses(JavaBridge& java) {
   java.DefineClass("com.vostra.assetutils.AssetUtils")->Answer("SetActivity");
-  java.DefineClass("com.tessaro.recordsdk.RecordSDK")->Answer("getInstance", NewObject("recordSdk", {"toRecordActionByJson"}));
+  java.DefineClass("com.tessaro.recordsdk.RecordSDK")
+      ->Answer("getInstance", NewObject("recordSdk", {"toRecordActionByJson"}));
 
   const JavaRef foundation = NewObject("foundation", {"init", "restartApplication"});
   foundation->Define("getObbDirectory", [](const JavaArgs&) { return Application().persistentDataPath + "/obb"; });

@@ -7,7 +7,8 @@
 namespace Brask::Engine {
 
 std::string ObjectType::name() const {
-  const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(index_.name(), nullptr, nullptr, nullptr), std::free);
+  const std::unique_ptr<char, decltype(&std::free)> readable(
+      abi::__cxa_demangle(index_.name(), nullptr, nullptr, nullptr), std::free);
   const std::string full = readable ? readable.get() : index_.name();
   return full.substr(full.rfind(':') + 1);
 }

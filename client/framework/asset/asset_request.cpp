@@ -6,7 +6,8 @@
 namespace Brask::Vessa {
 
 std::string AssetRequest::PrintCapture() const {
-  return Format("{0}\t{1}\t{2}\t{3}", url, assetType ? assetType->name() : "", refCount(), mRequires ? Count(*mRequires) : 0);
+  return Format("{0}\t{1}\t{2}\t{3}", url, assetType ? assetType->name() : "", refCount(),
+                mRequires ? Count(*mRequires) : 0);
 }
 
 void AssetRequest::Require(Engine::Object& holder) {

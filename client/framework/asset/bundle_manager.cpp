@@ -121,7 +121,8 @@ Shared<AssetRequest> VessaManager::LoadAllAsset(const std::string& path, const A
   const std::string lower = ToLower(path);
   const std::string key = KeyOf(lower, type);
   if (const auto pooled = assets_.Retained(key)) return pooled;
-  return AddAssetRequest(MakeShared<BundleAllAssetRequest>(lower + "." + AssetConst::AssetBundleExtension), lower, key, type);
+  return AddAssetRequest(MakeShared<BundleAllAssetRequest>(lower + "." + AssetConst::AssetBundleExtension), lower, key,
+                         type);
 }
 
 Shared<AssetRequest> VessaManager::AddAssetRequest(Shared<AssetRequest> request, std::string url, std::string key,
@@ -135,7 +136,8 @@ Shared<AssetRequest> VessaManager::AddAssetRequest(Shared<AssetRequest> request,
   return request;
 }
 
-Shared<BundleRequest> VessaManager::LoadBundle(const std::string& name, bool asyncMode, bool isLoadingAssetBundleManifest) {
+Shared<BundleRequest> VessaManager::LoadBundle(const std::string& name, bool asyncMode,
+                                               bool isLoadingAssetBundleManifest) {
   if (name.empty()) {
     Engine::LogError("assetBundleName is null");
     return nullptr;
@@ -217,7 +219,8 @@ std::string VessaManager::PrintCapture() {
   for (const auto& bundle : bundles_.loaded) bundle->RefreshDependencyReference();
   for (const auto& asset : assets_.loaded) asset->RefreshDependencyReference();
 
-  std::string report = Format("loading bundles:{0}\tloading assets:{1}", Count(bundles_.loading), Count(assets_.loading)) + "\n";
+  std::string report =
+      Format("loading bundles:{0}\tloading assets:{1}", Count(bundles_.loading), Count(assets_.loading)) + "\n";
   for (const auto& asset : assets_.loaded) report += asset->PrintCapture() + "\n";
   for (const auto& bundle : bundles_.loaded) report += bundle->PrintCapture() + "\n";
   return report;

@@ -21,14 +21,17 @@ class VessaManager : public Singleton<VessaManager> {
   std::optional<std::string> GetAssetBundleName(const std::string& path) const;
 
   Shared<AssetRequest> LoadAsset(const std::string& path, const AssetType& type, bool async = false);
-  Shared<AssetRequest> LoadAssetAsync(const std::string& path, const AssetType& type) { return LoadAsset(path, type, true); }
+  Shared<AssetRequest> LoadAssetAsync(const std::string& path, const AssetType& type) {
+    return LoadAsset(path, type, true);
+  }
   // Every object of the bundle that is named after the path.
   Shared<AssetRequest> LoadAllAsset(const std::string& path, const AssetType& type);
   // There is no editor to load from.
   Shared<AssetRequest> LoadEditorAsset(const std::string& path, const AssetType& type, bool async) { return nullptr; }
   void UnloadAsset(AssetRequest& request) { request.Release(); }
 
-  Shared<BundleRequest> LoadBundle(const std::string& name, bool asyncMode = false, bool isLoadingAssetBundleManifest = false);
+  Shared<BundleRequest> LoadBundle(const std::string& name, bool asyncMode = false,
+                                   bool isLoadingAssetBundleManifest = false);
   Shared<BundleRequest> LoadBundleAsync(const std::string& name) { return LoadBundle(name, true); }
   Shared<BundleRequest> LoadSceneAsync(const std::string& path);
   void UnloadDependencies(BundleRequest& request);
@@ -55,7 +58,8 @@ class VessaManager : public Singleton<VessaManager> {
     void Discard();
   };
 
-  Shared<AssetRequest> AddAssetRequest(Shared<AssetRequest> request, std::string url, std::string key, const AssetType& type);
+  Shared<AssetRequest> AddAssetRequest(Shared<AssetRequest> request, std::string url, std::string key,
+                                       const AssetType& type);
   void UnloadUnused();
   void UnloadBundle(BundleRequest& request);
   void UpdateGarbage();

@@ -124,7 +124,8 @@ float BundleAssetAsyncRequest::progress() const {
 
 bool BundleAssetAsyncRequest::AnyError() const {
   const auto failed = [](const Shared<BundleRequest>& bundle) { return bundle->error.has_value(); };
-  return error || (mBundleRequest && (failed(mBundleRequest) || std::ranges::any_of(mBundleRequest->dependencies, failed)));
+  return error ||
+         (mBundleRequest && (failed(mBundleRequest) || std::ranges::any_of(mBundleRequest->dependencies, failed)));
 }
 
 bool BundleAssetAsyncRequest::BundlesAreOpen() const {

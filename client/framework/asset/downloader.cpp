@@ -56,8 +56,8 @@ OutcomeCallback FileDownload::End() {
   return std::exchange(onComplete, nullptr);
 }
 
-void VessaDownloader::Start(std::string url, const std::string& savePath, int64_t maxLength, ProgressCallback onProgress,
-                            OutcomeCallback onComplete, bool useTemp) {
+void VessaDownloader::Start(std::string url, const std::string& savePath, int64_t maxLength,
+                            ProgressCallback onProgress, OutcomeCallback onComplete, bool useTemp) {
   Start(std::move(url), savePath, maxLength, 0, std::nullopt, std::move(onProgress), std::move(onComplete), useTemp);
 }
 
@@ -68,7 +68,8 @@ void VessaDownloader::Start(std::string url, const std::string& savePath, int64_
   mSavePath = savePath;
   mTempPath = useTemp ? std::optional(savePath + ".temp") : std::nullopt;
   fileMd5Hash = std::move(md5hash);
-  if (Begin(std::move(url), mTempPath.value_or(mSavePath), maxLength, timeout, onProgress, std::move(onComplete))) return;
+  if (Begin(std::move(url), mTempPath.value_or(mSavePath), maxLength, timeout, onProgress, std::move(onComplete)))
+    return;
 
   if (onProgress) onProgress(kAlmostDone);
   if (isDone()) return;
@@ -125,8 +126,8 @@ std::string VessaDownloader::ComputeMD5HashNotThrowException(const std::string& 
   }
 }
 
-void MovieDownloader::Start(std::string url, const std::string& savePath, int64_t maxLength, ProgressCallback onProgress,
-                            OutcomeCallback onComplete) {
+void MovieDownloader::Start(std::string url, const std::string& savePath, int64_t maxLength,
+                            ProgressCallback onProgress, OutcomeCallback onComplete) {
   if (!Begin(std::move(url), savePath, maxLength, 0, std::move(onProgress), std::move(onComplete))) Finish(true);
 }
 
@@ -145,12 +146,13 @@ std::string MovieDownloader::ComputeMD5Hash(const std::string& path) {
 void VessaDownloadCenter::StartDownload(const std::string& url, const std::string& savePath, int64_t maxLength,
                                         ProgressCallback onProgress, OutcomeCallback onComplete) {
   const auto running = Running(url);
-  StartDownload(url, savePath, maxLength, 0, running ? running->fileMd5Hash : std::nullopt, std::move(onProgress), std::move(onComplete));
+  StartDownload(url, savePath, maxLength, 0, running ? running->fileMd5Hash : std::nullopt, std::move(onProgress),
+                std::move(onComplete));
 }
 
-void VessaDownloadCenter::StartDownload(const std::string& url, const std::string& savePath, int64_t maxLength, int32_t timeout,
-                                        std::optional<std::string> md5hash, ProgressCallback onProgress,
-                                        OutcomeCallback onComplete) {
+void VessaDownloadCenter::StartDownload(const std::string& url, const std::string& savePath, int64_t maxLength,
+                                        int32_t timeout, std::optional<std::string> md5hash,
+                                        ProgressCallback onProgress, OutcomeCallback onComplete) {
   if (const auto running = Running(url)) {
     running->onProgress = std::move(onProgress);
     running->onComplete = std::move(onComplete);
@@ -159,7 +161,8 @@ void VessaDownloadCenter::StartDownload(const std::string& url, const std::strin
   }
   // Entered first: it may finish inside Start, and its callback may start the same URL again.
   const auto downloader = mProcessDownloaderCache[url] = MakeShared<VessaDownloader>();
-  downloader->Start(url, savePath, maxLength, timeout, std::move(md5hash), std::move(onProgress), std::move(onComplete), true);
+  downloader->Start(url, savePath, maxLength, timeout, std::move(md5hash), std::move(onProgress), std::move(onComplete),
+                    true);
 }
 
 void VessaDownloadCenter::StopDownload(const std::string& url, bool clean) {

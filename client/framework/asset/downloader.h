@@ -46,8 +46,8 @@ class VessaDownloader : public FileDownload {
   static constexpr int32_t DefaultTimeout = 300;  // Seconds; for the scripts.
 
   // With useTemp the bytes go to savePath + ".temp" until all is well. A time-out of 0 is none.
-  void Start(std::string url, const std::string& savePath, int64_t maxLength, int32_t timeout, std::optional<std::string> md5hash,
-             ProgressCallback onProgress, OutcomeCallback onComplete, bool useTemp);
+  void Start(std::string url, const std::string& savePath, int64_t maxLength, int32_t timeout,
+             std::optional<std::string> md5hash, ProgressCallback onProgress, OutcomeCallback onComplete, bool useTemp);
   void Start(std::string url, const std::string& savePath, int64_t maxLength, ProgressCallback onProgress,
              OutcomeCallback onComplete, bool useTemp);
   void Update();
@@ -73,7 +73,8 @@ class MovieDownloader : public FileDownload {
  public:
   static MovieDownloader& GetInstance() { return Singleton<MovieDownloader>::Instance(); }
 
-  void Start(std::string url, const std::string& savePath, int64_t maxLength, ProgressCallback onProgress, OutcomeCallback onComplete);
+  void Start(std::string url, const std::string& savePath, int64_t maxLength, ProgressCallback onProgress,
+             OutcomeCallback onComplete);
   void Update();
   void Stop() { End(); }
 
@@ -86,7 +87,8 @@ class MovieDownloader : public FileDownload {
 // Several downloads at once, one for each URL. Starting a running one again only replaces its callbacks and digest.
 class VessaDownloadCenter {
  public:
-  void StartDownload(const std::string& url, const std::string& savePath, int64_t maxLength, ProgressCallback onProgress, OutcomeCallback onComplete);
+  void StartDownload(const std::string& url, const std::string& savePath, int64_t maxLength,
+                     ProgressCallback onProgress, OutcomeCallback onComplete);
   void StartDownload(const std::string& url, const std::string& savePath, int64_t maxLength, int32_t timeout,
                      std::optional<std::string> md5hash, ProgressCallback onProgress, OutcomeCallback onComplete);
   // Without clean, the transfer runs on unobserved.

@@ -43,7 +43,8 @@ std::string FileMD5(const std::string& path) {
 }
 
 void FileMD5Async(const std::string& path, DigestCallback onComplete) {
-  if (const auto engine = Engine::FindComponent<VessaEngine>()) engine->StartRoutine(FileMD5Coroutine(path, std::move(onComplete)));
+  if (const auto engine = Engine::FindComponent<VessaEngine>())
+    engine->StartRoutine(FileMD5Coroutine(path, std::move(onComplete)));
 }
 
 Engine::Routine FileMD5Coroutine(std::string path, DigestCallback onComplete) {

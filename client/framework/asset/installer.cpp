@@ -12,8 +12,9 @@ namespace Brask::Vessa {
 
 namespace fs = std::filesystem;
 
-void VessaInstaller::Start(const std::string& zipFile, const std::string& saveDir, const std::optional<std::string>& oldDir,
-                           ProgressCallback progressCallback, OutcomeCallback outcomeCallback) {
+void VessaInstaller::Start(const std::string& zipFile, const std::string& saveDir,
+                           const std::optional<std::string>& oldDir, ProgressCallback progressCallback,
+                           OutcomeCallback outcomeCallback) {
   *this = {};
   mIsDone = false;
   onProgress = std::move(progressCallback);
@@ -55,7 +56,8 @@ void VessaInstaller::Update() {
 
 void VessaInstaller::WorkForOneSlice() {
   const int64_t start = Engine::Time().stopwatch();
-  while (!mIsDone && mWriteCount < mTotalCount && Engine::Time().stopwatch() - start < VessaEngine::Statics().MaxTimeSlice) {
+  while (!mIsDone && mWriteCount < mTotalCount &&
+         Engine::Time().stopwatch() - start < VessaEngine::Statics().MaxTimeSlice) {
     CopyOrWriteFile();
   }
 }

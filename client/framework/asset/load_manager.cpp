@@ -43,7 +43,8 @@ Ptr<SceneObject> MakeInstance(AssetLoader& loader, Ptr<Engine::Transform> parent
 // The request holds the action, so the action holds the loader, and through it the request, only weakly.
 void WhenLoaded(const Shared<AssetLoader>& loader, std::function<void(AssetLoader&)> action) {
   if (loader->request->isDone()) return action(*loader);
-  loader->request->completed.push_back([weak = std::weak_ptr(loader->request.shared()), state = std::weak_ptr(loader.shared()),
+  loader->request->completed.push_back([weak = std::weak_ptr(loader->request.shared()),
+                                        state = std::weak_ptr(loader.shared()),
                                         action = std::move(action)](AssetRequest&) {
     AssetLoader detached{.request = weak.lock()};
     const auto kept = state.lock();
@@ -77,7 +78,8 @@ Shared<AssetLoader> VessaLoadManager::GetOrCreateLoader(const std::string& path,
 
   const auto loader = MakeShared<AssetLoader>(AssetLoader{.path = processed, .async = async});
   const auto cacheTime = mAssetLoaderCustomCacheTime.find(path);
-  if (cacheTime != mAssetLoaderCustomCacheTime.end() && cacheTime->second >= 0) loader->timeoutInterval = cacheTime->second;
+  if (cacheTime != mAssetLoaderCustomCacheTime.end() && cacheTime->second >= 0)
+    loader->timeoutInterval = cacheTime->second;
   if (EnableLogAsset && !async) XLog::LogFormat("GetLoaderNeedLoad----{0}", processed);
   loader->request = VessaManager::Instance().LoadAsset(processed, type, async);
   if (!loader->request) throw ArgumentError("A loader needs a path");
@@ -105,7 +107,8 @@ std::string VessaLoadManager::ProcessPath(const std::string& path) {
     return GetAssetBundleName(lowerPath).has_value();
   };
   switch (EEffectQualityLevel{EffectQualityLevel}) {
-    case EEffectQualityLevel::Low: return hasVariant(LowEffectPrefab) || hasVariant(MiddleEffectPrefab) ? lowerPath : path;
+    case EEffectQualityLevel::Low:
+      return hasVariant(LowEffectPrefab) || hasVariant(MiddleEffectPrefab) ? lowerPath : path;
     case EEffectQualityLevel::Middle: return hasVariant(MiddleEffectPrefab) ? lowerPath : path;
     default: return path;
   }
@@ -130,7 +133,8 @@ Asset VessaLoadManager::LoadAsset(const std::string& path, const AssetType& type
     XLog::LogWarning("can't load asset without refUser,must set the user.{0}", path);
     return nullptr;
   }
-  const auto loader = LoadNow(path, type, "asset is in async loading progress,can't be sync load.{0}", "load asset {0} with error:{1}");
+  const auto loader =
+      LoadNow(path, type, "asset is in async loading progress,can't be sync load.{0}", "load asset {0} with error:{1}");
   if (!loader) return nullptr;
   loader->Use(*holder);
   return loader->request->asset;
@@ -156,10 +160,12 @@ Ptr<SceneObject> VessaLoadManager::LoadPrefab(const std::string& path, const Eng
   return LoadPrefabWith(path, parent, CloneAt(position, rotation));
 }
 
-Ptr<SceneObject> VessaLoadManager::LoadPrefabWith(const std::string& path, Parent parent, const Instantiator& instantiate) {
+Ptr<SceneObject> VessaLoadManager::LoadPrefabWith(const std::string& path, Parent parent,
+                                                  const Instantiator& instantiate) {
   if (!RequirePath(path, "can't load prefab with null path")) return nullptr;
-  const auto loader = LoadNow(path, ObjectType::Of<SceneObject>(), "prefab is in async loading progress,can't be sync load.{0}",
-                              "load prefab {0} with error:{1}");
+  const auto loader =
+      LoadNow(path, ObjectType::Of<SceneObject>(), "prefab is in async loading progress,can't be sync load.{0}",
+              "load prefab {0} with error:{1}");
   return loader ? MakeInstance(*loader, parent, instantiate) : nullptr;
 }
 
@@ -167,8 +173,8 @@ void VessaLoadManager::LoadPrefabAsync(const std::string& path, Parent parent, A
   LoadPrefabAsyncWith(path, parent, CloneInPlace, std::move(callback));
 }
 
-void VessaLoadManager::LoadPrefabAsync(const std::string& path, const Engine::Vec3& position, const Engine::Quat& rotation,
-                                       Parent parent, AsyncLoadDelegate callback) {
+void VessaLoadManager::LoadPrefabAsync(const std::string& path, const Engine::Vec3& position,
+                                       const Engine::Quat& rotation, Parent parent, AsyncLoadDelegate callback) {
   LoadPrefabAsyncWith(path, parent, CloneAt(position, rotation), std::move(callback));
 }
 
@@ -183,7 +189,8 @@ void VessaLoadManager::LoadPrefabAsyncWith(const std::string& path, Parent paren
              });
 }
 
-Engine::Routine VessaLoadManager::LoadPrefabAsyncEnumerator(std::string path, Engine::Handle<Engine::Transform> parent) {
+Engine::Routine VessaLoadManager::LoadPrefabAsyncEnumerator(std::string path,
+                                                            Engine::Handle<Engine::Transform> parent) {
   if (!RequirePath(path, kAsyncPrefabWithoutPath)) co_return;
   const auto loader = GetOrCreateLoader(path, ObjectType::Of<SceneObject>(), true);
   while (!loader->request->isDone()) co_await Engine::NextFrame();
@@ -255,7 +262,8 @@ void VessaLoadManager::PreloadShaderAssets(const std::string& path) {
 }
 
 bool VessaLoadManager::NeedCache(const std::string& path) const {
-  return std::ranges::any_of(mCachedPaths, [&](const std::string& fragment) { return path.find(fragment) != path.npos; });
+  return std::ranges::any_of(mCachedPaths,
+                             [&](const std::string& fragment) { return path.find(fragment) != path.npos; });
 }
 
 void VessaLoadManager::PreloadPrefabSmooth(const std::string& path, bool smooth) {

@@ -27,7 +27,7 @@ struct AssetLoader {
   bool isImmortal = false;
   bool isPreload = false;
   int32_t LoadCount = 0;
-  int32_t OldLoadCount = 1;  // As the idle check last saw it.
+  int32_t OldLoadCount = 1;         // As the idle check last saw it.
   bool releaseAtNextCheck = false;  // Of a scene loader that has been released.
 
   // Records one more use, and who holds the asset.
@@ -53,14 +53,17 @@ class VessaLoadManager : public Singleton<VessaLoadManager> {
     return LoadAsset(path, Engine::ObjectType::Of<T>(), holder).template As<T>();
   }
   // The callback runs inside the call when the asset is loaded already.
-  void LoadAssetAsync(const std::string& path, const AssetType& type, Ptr<Engine::Object> holder, AsyncLoadDelegate callback);
+  void LoadAssetAsync(const std::string& path, const AssetType& type, Ptr<Engine::Object> holder,
+                      AsyncLoadDelegate callback);
 
   // One instance of a template, which is also its holder. A position and rotation are in world space.
   Ptr<Engine::SceneObject> LoadPrefab(const std::string& path, Parent parent);
-  Ptr<Engine::SceneObject> LoadPrefab(const std::string& path, const Engine::Vec3& position, const Engine::Quat& rotation, Parent parent);
+  Ptr<Engine::SceneObject> LoadPrefab(const std::string& path, const Engine::Vec3& position,
+                                      const Engine::Quat& rotation, Parent parent);
   // Nothing is made and nobody is called when the parent has been destroyed meanwhile.
   void LoadPrefabAsync(const std::string& path, Parent parent, AsyncLoadDelegate callback);
-  void LoadPrefabAsync(const std::string& path, const Engine::Vec3& position, const Engine::Quat& rotation, Parent parent, AsyncLoadDelegate callback);
+  void LoadPrefabAsync(const std::string& path, const Engine::Vec3& position, const Engine::Quat& rotation,
+                       Parent parent, AsyncLoadDelegate callback);
   // Yields the instance once it is made.
   Engine::Routine LoadPrefabAsyncEnumerator(std::string path, Engine::Handle<Engine::Transform> parent);
 
@@ -122,9 +125,11 @@ class VessaLoadManager : public Singleton<VessaLoadManager> {
 
   std::string ProcessPath(const std::string& path);
   bool NeedCache(const std::string& path) const;
-  Shared<AssetLoader> LoadNow(const std::string& path, const AssetType& type, const char* busyWarning, const char* errorWarning);
+  Shared<AssetLoader> LoadNow(const std::string& path, const AssetType& type, const char* busyWarning,
+                              const char* errorWarning);
   Ptr<Engine::SceneObject> LoadPrefabWith(const std::string& path, Parent parent, const Instantiator& instantiate);
-  void LoadPrefabAsyncWith(const std::string& path, Parent parent, Instantiator instantiate, AsyncLoadDelegate callback);
+  void LoadPrefabAsyncWith(const std::string& path, Parent parent, Instantiator instantiate,
+                           AsyncLoadDelegate callback);
   Shared<AssetRequest> LoadFile(const std::string& path, const AssetType& type);
   void Preload(const std::string& path, const AssetType& type);
   void ServePreloadQueue(float now);

@@ -51,7 +51,8 @@ std::string PathSetting::GetInteralAssetPath(const std::string& fileName) const 
   const auto& installed = Engine::Assets().assetPacks;
   for (const std::string& packName : mAssetPackNames) {
     const auto pack = installed.find(packName);
-    if (pack != installed.end() && Engine::LocationExists(pack->second + "/" + fileName)) return pack->second + "/" + fileName;
+    if (pack != installed.end() && Engine::LocationExists(pack->second + "/" + fileName))
+      return pack->second + "/" + fileName;
   }
   return internalAssetPath + "/" + fileName;
 }

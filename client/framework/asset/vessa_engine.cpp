@@ -23,7 +23,8 @@ void VessaEngine::LoadVersionAndPath() {
   PathSetting& paths = PathSetting::Instance();
   if (!Engine::FileExists(paths.versionFilePath)) return;
   try {
-    const auto version = JsonSerialize::Deserialize<Version>(WithoutByteOrderMark(Engine::ReadFile(paths.versionFilePath)));
+    const auto version =
+        JsonSerialize::Deserialize<Version>(WithoutByteOrderMark(Engine::ReadFile(paths.versionFilePath)));
     if (!version.Validate() || !Version::CompareVersion(version.number, Engine::Application().version)) return;
     paths.SetExternalAssetDir(version.assetsDir, true);
     Statics().version = version;

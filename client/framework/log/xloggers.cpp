@@ -77,7 +77,8 @@ void FileXLogger::WriteLines() {
 
 void FileXLogger::CheckFileSize() {
   std::filesystem::create_directories(mLogPath);
-  if (!std::filesystem::exists(mFrontPath) || std::cmp_less_equal(std::filesystem::file_size(mFrontPath), FileSizeMax)) return;
+  if (!std::filesystem::exists(mFrontPath) || std::cmp_less_equal(std::filesystem::file_size(mFrontPath), FileSizeMax))
+    return;
   std::filesystem::rename(mFrontPath, mBackPath);
   if (!mLogFileWriter.is_open()) return;
   mLogFileWriter.close();

@@ -19,14 +19,18 @@ class FileUtilsAndroid : public Singleton<FileUtilsAndroid> {
   std::string GetStreamingPathRelativePath(const std::string& fileName) const;
 
  private:
-  std::string PackagedLocation(const std::string& fileName) const { return prefixPath + GetStreamingPathRelativePath(fileName); }
+  std::string PackagedLocation(const std::string& fileName) const {
+    return prefixPath + GetStreamingPathRelativePath(fileName);
+  }
 
   std::string prefixPath;
 };
 
 class FileUtils : public Singleton<FileUtils> {
  public:
-  std::optional<std::string> GetFileBytes(const std::string& filePath) const { return FileUtilsAndroid::Instance().GetAssetsFile(filePath); }
+  std::optional<std::string> GetFileBytes(const std::string& filePath) const {
+    return FileUtilsAndroid::Instance().GetAssetsFile(filePath);
+  }
   bool FileExists(const std::string& filePath) const { return FileUtilsAndroid::Instance().IsFileExists(filePath); }
 
   // These three are about folders of the file system.

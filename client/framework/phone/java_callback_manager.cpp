@@ -85,7 +85,9 @@ void JavaCallbackManager::DealMessage() {
 
 GameCallBack::GameCallBack() : inbox_(JavaCallbackManager::Inbox::Current()) {}
 
-void GameCallBack::callBack(int32_t type, std::vector<std::string> args) const { inbox_->Insert(type, std::move(args)); }
+void GameCallBack::callBack(int32_t type, std::vector<std::string> args) const {
+  inbox_->Insert(type, std::move(args));
+}
 
 Engine::JavaRef GameCallBack::ToJavaObject() const {
   const auto object = MakeShared<Engine::JavaObject>("com.Quarnel.vevor.duskwarden.zadizev.GameCallBack");

@@ -48,17 +48,22 @@ void ObbGuarder::StartCheckObb() {
 }
 
 void ObbGuarder::StartDownloadObbInfo(const std::string& url) {
-  mDownloader->Start(url, obbInfoPath(), 0, nullptr, [this](bool success) { OnInfoDownloaded(success); }, false);
+  mDownloader->Start(
+      url, obbInfoPath(), 0, nullptr, [this](bool success) { OnInfoDownloaded(success); }, false);
 }
 
 void ObbGuarder::Restart() { Engine::Application().Quit(); }
 
 void ObbGuarder::OnInfoDownloaded(bool success) {
-  if (!success) return XLog::LogDebug("get obb info from:{0} failed with error:{1}", mDownloader->url, mDownloader->error);
+  if (!success)
+    return XLog::LogDebug("get obb info from:{0} failed with error:{1}", mDownloader->url, mDownloader->error);
   try {
     mObbInfo = JsonSerialize::Deserialize<OBBInfo>(WithoutByteOrderMark(Engine::ReadFile(obbInfoPath())));
-    const auto showProgress = [this](float fraction) { state->text = Format("Fixing client...{0:F}%", fraction * 100); };
-    mDownloader->Start(mObbInfo.url, obbPathTemp(), mObbInfo.size, showProgress, [this](bool ok) { OnObbDownloaded(ok); }, false);
+    const auto showProgress = [this](float fraction) {
+      state->text = Format("Fixing client...{0:F}%", fraction * 100);
+    };
+    mDownloader->Start(
+        mObbInfo.url, obbPathTemp(), mObbInfo.size, showProgress, [this](bool ok) { OnObbDownloaded(ok); }, false);
   } catch (const std::exception& failure) {
     XLog::LogWarning(std::string("download OBBInfo failed ") + failure.what());
   }
@@ -68,10 +73,13 @@ void ObbGuarder::OnObbDownloaded(bool success) {
   constexpr int32_t kFramesBeforeRestartOffer = 2;
   if (!success) XLog::LogDebug("download obb file failed with error:{0}", mDownloader->error);
   if (success && InstallObb()) {
-    SceneExtension::InvokeFrameDelay(*this, [this] {
-      XLog::LogDebug("streamingAssets:{0}", Engine::Application().packagedAssetsPath);
-      OfferButton("Please restart to play game", [this] { Restart(); });
-    }, kFramesBeforeRestartOffer);
+    SceneExtension::InvokeFrameDelay(
+        *this,
+        [this] {
+          XLog::LogDebug("streamingAssets:{0}", Engine::Application().packagedAssetsPath);
+          OfferButton("Please restart to play game", [this] { Restart(); });
+        },
+        kFramesBeforeRestartOffer);
     return;
   }
   XLog::LogDebug("download obb file failed");

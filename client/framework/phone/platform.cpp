@@ -31,14 +31,19 @@ void PlatformIntenalAndroid::RestartApplication() {
   const JavaRef activity = Java().CurrentActivity();
   const JavaRef packageManager = activity->CallFor<JavaRef>("getPackageManager");
   const Engine::JavaValue packageName = activity->Call("getPackageName");
-  const Engine::JavaValue component = packageManager->CallFor<JavaRef>("getLaunchIntentForPackage", {packageName})->Call("getComponent");
-  const JavaRef intent = Java().Class("android.content.Intent")->CallFor<JavaRef>("makeRestartActivityTask", {component});
+  const Engine::JavaValue component =
+      packageManager->CallFor<JavaRef>("getLaunchIntentForPackage", {packageName})->Call("getComponent");
+  const JavaRef intent =
+      Java().Class("android.content.Intent")->CallFor<JavaRef>("makeRestartActivityTask", {component});
   intent->Call("setFlags", {kNoAnimation});
   activity->Call("startActivity", {intent});
 }
 
 int64_t PlatformIntenalAndroid::GetSystemAvailableSize() {
-  return Java().Class("android.os.Environment")->CallFor<JavaRef>("getDataDirectory")->CallFor<int64_t>("getUsableSpace");
+  return Java()
+      .Class("android.os.Environment")
+      ->CallFor<JavaRef>("getDataDirectory")
+      ->CallFor<int64_t>("getUsableSpace");
 }
 
 void PlatformIntenalAndroid::Exit() {
@@ -48,9 +53,13 @@ void PlatformIntenalAndroid::Exit() {
   Java().Class("java.lang.System")->Call("exit", {0});
 }
 
-bool PlatformIntenalAndroid::MoveToBackground() { return Java().CurrentActivity()->CallFor<bool>("moveTaskToBack", {true}); }
+bool PlatformIntenalAndroid::MoveToBackground() {
+  return Java().CurrentActivity()->CallFor<bool>("moveTaskToBack", {true});
+}
 
-void PlatformIntenalAndroid::ClipboardCopy(const std::string& copyStr) { Java().CurrentActivity()->Call("ClipboardCopy", {copyStr}); }
+void PlatformIntenalAndroid::ClipboardCopy(const std::string& copyStr) {
+  Java().CurrentActivity()->Call("ClipboardCopy", {copyStr});
+}
 
 std::string PlatformIntenalAndroid::ClipboardPaste(int32_t index) {
   return Java().CurrentActivity()->CallFor<std::string>("ClipboardPaste", {index});

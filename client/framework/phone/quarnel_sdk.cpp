@@ -17,16 +17,32 @@ using Engine::Java;
 using Engine::JavaRef;
 
 constexpr std::string_view kAnswersWithText[] = {
-    "LoginSuccessCallBack", "LoginFailedCallBack", "PaySuccessCallBack", "PayFailedCallBack", "PayCancelCallBack",
-    "IncompleteOrderCallBack", "KickOutCallBack", "SetGameVoiceCallBack", "SetProtocolCallBack", "ShareSuccessCallBack",
-    "ShareFailedCallBack", "FCMTokenCallBack", "TrackAppReceiveNotificationCallBack", "TrackAppOpenNotificationCallBack",
-    "TrackAppOpenNotificationPassThroughCallBack", "AdvertisingIdCallBack", "AppSetIdCallBack", "AppsFlyerConversionCallBack",
+    "LoginSuccessCallBack",
+    "LoginFailedCallBack",
+    "PaySuccessCallBack",
+    "PayFailedCallBack",
+    "PayCancelCallBack",
+    "IncompleteOrderCallBack",
+    "KickOutCallBack",
+    "SetGameVoiceCallBack",
+    "SetProtocolCallBack",
+    "ShareSuccessCallBack",
+    "ShareFailedCallBack",
+    "FCMTokenCallBack",
+    "TrackAppReceiveNotificationCallBack",
+    "TrackAppOpenNotificationCallBack",
+    "TrackAppOpenNotificationPassThroughCallBack",
+    "AdvertisingIdCallBack",
+    "AppSetIdCallBack",
+    "AppsFlyerConversionCallBack",
 };
 
 // These come with a code that the scripts do not get.
 constexpr std::string_view kAnswersWithoutText[] = {
-    "LoginCancelCallBack", "LogoutSuccessCallBack", "ExitSuccessCallBack", "CancelAuthorizationSuccessCallBack",
-    "EnvReadySuccessCallBack", "EnvReadyFailedCallBack", "CheckIncompleteCallBack",
+    "LoginCancelCallBack",     "LogoutSuccessCallBack",
+    "ExitSuccessCallBack",     "CancelAuthorizationSuccessCallBack",
+    "EnvReadySuccessCallBack", "EnvReadyFailedCallBack",
+    "CheckIncompleteCallBack",
 };
 
 void CallIfPresent(const JavaRef& object, const char* method, const Engine::JavaArgs& args) {
@@ -64,7 +80,8 @@ void QuarnelSDKAndroid::Init() {
 JavaRef QuarnelSDKAndroid::ToJavaStringArray(const std::vector<std::string>& texts) {
   const JavaRef arrays = Java().Class("java.lang.reflect.Array");
   const JavaRef array = arrays->CallFor<JavaRef>("newInstance", {Java().Class("java.lang.String"), Count(texts)});
-  for (int32_t i = 0; i < Count(texts); ++i) arrays->Call("set", {array, i, Java().New("java.lang.String", {texts[i]})});
+  for (int32_t i = 0; i < Count(texts); ++i)
+    arrays->Call("set", {array, i, Java().New("java.lang.String", {texts[i]})});
   return array;
 }
 

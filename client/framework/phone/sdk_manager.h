@@ -25,8 +25,10 @@ class SdkManager {
   virtual void Logout() {}
   virtual void Exit() {}
   virtual void CancelAuthorization() {}
-  virtual void EnterGame(Text roleId, Text roleName, Text serverName, Text roleLevel, Text channelUserId, Text gameUserId, Text serverId, Text vipLevel, Text diamond, Text gold2) {}
-  virtual void CreateNewRole(Text roleId, Text roleName, Text serverName, Text roleLevel, Text channelUserId, Text gameUserId, Text serverId, Text vipLevel, Text diamond, Text gold2) {}
+  virtual void EnterGame(Text roleId, Text roleName, Text serverName, Text roleLevel, Text channelUserId,
+                         Text gameUserId, Text serverId, Text vipLevel, Text diamond, Text gold2) {}
+  virtual void CreateNewRole(Text roleId, Text roleName, Text serverName, Text roleLevel, Text channelUserId,
+                             Text gameUserId, Text serverId, Text vipLevel, Text diamond, Text gold2) {}
   virtual void RoleLevelUp(Text roleLevel, Text vipLevel, Text diamond, Text gold2) {}
   virtual void Pay(Text cpOrderId, Text goodsId, Text extraParams, Text roleId) {}
   virtual void GetEnvReady() {}
@@ -102,14 +104,18 @@ class SdkManager_Android : public JavaSdkManager {
 
   bool GetInit() override { return init = init || mainActivity->CallFor<bool>("GetInit"); }
   void Exit() override { Request("Exit"); }
-  void EnterGame(Text roleId, Text roleName, Text serverName, Text roleLevel, Text, Text, Text serverId, Text, Text, Text) override {
+  void EnterGame(Text roleId, Text roleName, Text serverName, Text roleLevel, Text, Text, Text serverId, Text, Text,
+                 Text) override {
     Request("EnterGame", {roleId, roleName, serverName, roleLevel, serverId});
   }
-  void CreateNewRole(Text roleId, Text roleName, Text serverName, Text roleLevel, Text, Text, Text serverId, Text, Text, Text) override {
+  void CreateNewRole(Text roleId, Text roleName, Text serverName, Text roleLevel, Text, Text, Text serverId, Text, Text,
+                     Text) override {
     Request("CreateNewRole", {roleId, roleName, serverName, roleLevel, serverId});
   }
   void RoleLevelUp(Text roleLevel, Text, Text, Text) override { Request("RoleLevelUp", {roleLevel}); }
-  void Pay(Text cpOrderId, Text goodsId, Text extraParams, Text) override { Request("Pay", {cpOrderId, goodsId, extraParams}); }
+  void Pay(Text cpOrderId, Text goodsId, Text extraParams, Text) override {
+    Request("Pay", {cpOrderId, goodsId, extraParams});
+  }
   void OpenUrl(Text url) override { Request("OpenUrl", {url}); }
   void Share(Text title, Text text, Text url, Text imagePath, bool hasUi, int32_t shareType) override {
     Request("Share", {title, text, url, imagePath, hasUi, shareType});
@@ -120,17 +126,27 @@ class SdkManager_Android : public JavaSdkManager {
   std::string GetProjectId() override { return Ask("GetProjectId"); }
   void CallExtendApi() override { Request("CallExtendApi"); }
   void GetOAID() override { Request("GetOAID"); }
-  void SetAppsFlyerToAnalyticsData(Text distinct_id, Text account_id) override { Request("SetAppflyToAnalyticsData", {distinct_id, account_id}); }
+  void SetAppsFlyerToAnalyticsData(Text distinct_id, Text account_id) override {
+    Request("SetAppflyToAnalyticsData", {distinct_id, account_id});
+  }
   // The amount is a decimal number with a point; anything else raises an ArgumentError.
   void PaySuccessEvent(Text orderId, Text amount, Text currency) override;
-  void AppsFlyerEvent(Text eventName, Text extraParams) override { Request("SendAppsflyerEvent", {eventName, extraParams}); }
-  void FacebookEvent(Text eventName, Text extraParams) override { Request("SendFacebookEvent", {eventName, extraParams}); }
-  void FirebaseEvent(Text eventName, Text extraParams) override { Request("SendFirebaseEvent", {eventName, extraParams}); }
+  void AppsFlyerEvent(Text eventName, Text extraParams) override {
+    Request("SendAppsflyerEvent", {eventName, extraParams});
+  }
+  void FacebookEvent(Text eventName, Text extraParams) override {
+    Request("SendFacebookEvent", {eventName, extraParams});
+  }
+  void FirebaseEvent(Text eventName, Text extraParams) override {
+    Request("SendFirebaseEvent", {eventName, extraParams});
+  }
   std::string CheckDeepLinkValue() override { return Ask("CheckDeepLinkValue"); }
   void HandleNotificationPush() override { Request("HandleNotificationPush"); }
   void GetAdvertisingId() override { Request("GetAdvertisingId"); }
   void GetAppSetId() override { Request("GetAppSetId"); }
-  std::optional<std::string> GetInstallerPackageName(Text packageName) override { return Ask("GetInstallerPackageName", {packageName}); }
+  std::optional<std::string> GetInstallerPackageName(Text packageName) override {
+    return Ask("GetInstallerPackageName", {packageName});
+  }
   void LaunchDeeplink(Text deeplink, Text packageName) override { Request("LaunchDeeplink", {deeplink, packageName}); }
 };
 

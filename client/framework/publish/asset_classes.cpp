@@ -47,11 +47,16 @@ void PublishRequests(Lua::Binder& binder) {
 void PublishLoadManager(Lua::Binder& binder) {
   binder.Enum<EEffectQualityLevel>("Vessa.EEffectQualityLevel");
   binder.StaticsOf("Vessa.VessaLoadManager", &Loads)
-      .Static("LoadAsset", [](Path path, const AssetType& type, Ptr<Engine::Object> holder) { return Loads().LoadAsset(path, type, holder); })
+      .Static("LoadAsset", [](Path path, const AssetType& type,
+                              Ptr<Engine::Object> holder) { return Loads().LoadAsset(path, type, holder); })
       .Static("LoadPrefab", [](Path path, Parent parent) { return Loads().LoadPrefab(path, parent); })
-      .Static("LoadPrefab", [](Path path, const Engine::Vec3& position, const Engine::Quat& rotation, Parent parent) { return Loads().LoadPrefab(path, position, rotation, parent); })
-      .Static("LoadPrefabAsync", [](Path path, Parent parent, Callback callback) { Loads().LoadPrefabAsync(path, parent, callback); })
-      .Static("LoadPrefabAsync", [](Path path, const Engine::Vec3& position, const Engine::Quat& rotation, Parent parent, Callback callback) { Loads().LoadPrefabAsync(path, position, rotation, parent, callback); })
+      .Static("LoadPrefab", [](Path path, const Engine::Vec3& position, const Engine::Quat& rotation,
+                               Parent parent) { return Loads().LoadPrefab(path, position, rotation, parent); })
+      .Static("LoadPrefabAsync",
+              [](Path path, Parent parent, Callback callback) { Loads().LoadPrefabAsync(path, parent, callback); })
+      .Static("LoadPrefabAsync",
+              [](Path path, const Engine::Vec3& position, const Engine::Quat& rotation, Parent parent,
+                 Callback callback) { Loads().LoadPrefabAsync(path, position, rotation, parent, callback); })
       .Static("Initialize", &VessaLoadManager::Initialize)
       .Static("Restore", &VessaLoadManager::Restore)
       .Static("ReleaseAllLoaders", &VessaLoadManager::ReleaseAllLoaders)

@@ -12,7 +12,8 @@ using Text = const std::string&;
 using Digest = std::optional<std::string>;
 
 void PublishDownloaders(Lua::Binder& binder) {
-  binder.Class<FileDownload>("Vessa.FileDownload").Property("isDone", &FileDownload::isDone)
+  binder.Class<FileDownload>("Vessa.FileDownload")
+      .Property("isDone", &FileDownload::isDone)
       .Field("url", &FileDownload::url)
       .Field("progress", &FileDownload::progress)
       .Field("error", &FileDownload::error)
@@ -22,8 +23,12 @@ void PublishDownloaders(Lua::Binder& binder) {
       .Constructor([] { return MakeShared<VessaDownloader>(); })
       .StaticProperty("DefaultTimeout", [] { return VessaDownloader::DefaultTimeout; })
       .Field("fileMd5Hash", &VessaDownloader::fileMd5Hash)
-      .Method("Start", [](VessaDownloader& self, Text url, Text path, int64_t length, ProgressCallback progress, OutcomeCallback outcome, bool useTemp) { self.Start(url, path, length, progress, outcome, useTemp); })
-      .Method("Start", [](VessaDownloader& self, Text url, Text path, int64_t length, int32_t timeout, Digest md5, ProgressCallback progress, OutcomeCallback outcome, bool useTemp) { self.Start(url, path, length, timeout, md5, progress, outcome, useTemp); })
+      .Method("Start",
+              [](VessaDownloader& self, Text url, Text path, int64_t length, ProgressCallback progress,
+                 OutcomeCallback outcome, bool useTemp) { self.Start(url, path, length, progress, outcome, useTemp); })
+      .Method("Start", [](VessaDownloader& self, Text url, Text path, int64_t length, int32_t timeout, Digest md5,
+                          ProgressCallback progress, OutcomeCallback outcome,
+                          bool useTemp) { self.Start(url, path, length, timeout, md5, progress, outcome, useTemp); })
       .Method("Stop", &VessaDownloader::Stop)
       .Method("Update", &VessaDownloader::Update)
       .Static("ComputeMD5Hash", &VessaDownloader::ComputeMD5Hash)
@@ -35,9 +40,16 @@ void PublishDownloaders(Lua::Binder& binder) {
       .Method("Stop", &MovieDownloader::Stop)
       .Method("Update", &MovieDownloader::Update);
   binder.Class<VessaDownloadCenter>("Vessa.VessaDownloadCenter")
-      .Method("StartDownload", [](VessaDownloadCenter& self, Text url, Text path, int64_t length, ProgressCallback progress, OutcomeCallback outcome) { self.StartDownload(url, path, length, progress, outcome); })
-      .Method("StartDownload", [](VessaDownloadCenter& self, Text url, Text path, int64_t length, Digest md5, ProgressCallback progress, OutcomeCallback outcome) { self.StartDownload(url, path, length, 0, md5, progress, outcome); })
-      .Method("StartDownload", [](VessaDownloadCenter& self, Text url, Text path, int64_t length, int32_t timeout, Digest md5, ProgressCallback progress, OutcomeCallback outcome) { self.StartDownload(url, path, length, timeout, md5, progress, outcome); })
+      .Method("StartDownload",
+              [](VessaDownloadCenter& self, Text url, Text path, int64_t length, ProgressCallback progress,
+                 OutcomeCallback outcome) { self.StartDownload(url, path, length, progress, outcome); })
+      .Method("StartDownload",
+              [](VessaDownloadCenter& self, Text url, Text path, int64_t length, Digest md5, ProgressCallback progress,
+                 OutcomeCallback outcome) { self.StartDownload(url, path, length, 0, md5, progress, outcome); })
+      .Method("StartDownload",
+              [](VessaDownloadCenter& self, Text url, Text path, int64_t length, int32_t timeout, Digest md5,
+                 ProgressCallback progress,
+                 OutcomeCallback outcome) { self.StartDownload(url, path, length, timeout, md5, progress, outcome); })
       .Method("StopDownload", &VessaDownloadCenter::StopDownload)
       .Method("Update", &VessaDownloadCenter::Update);
 }
@@ -46,7 +58,8 @@ void PublishDownloaders(Lua::Binder& binder) {
 
 void PublishDownloads(Lua::Binder& binder) {
   PublishDownloaders(binder);
-  binder.Class<VessaInstaller>("Vessa.VessaInstaller").Property("isDone", &VessaInstaller::isDone)
+  binder.Class<VessaInstaller>("Vessa.VessaInstaller")
+      .Property("isDone", &VessaInstaller::isDone)
       .Field("progress", &VessaInstaller::progress)
       .Field("error", &VessaInstaller::error)
       .Field("needReloadLuaFiles", &VessaInstaller::needReloadLuaFiles)

@@ -19,8 +19,9 @@ void PublishSceneExtension(Lua::Binder& binder);
 void PublishUtilities(Lua::Binder& binder);
 
 inline void PublishFramework(Lua::Binder& binder) {
-  for (const auto publish : {PublishStartUp, PublishScriptComponents, PublishLogging, PublishPhone, PublishSdk, PublishAssets,
-                             PublishDownloads, PublishSceneUtility, PublishSceneExtension, PublishUtilities}) {
+  for (const auto publish :
+       {PublishStartUp, PublishScriptComponents, PublishLogging, PublishPhone, PublishSdk, PublishAssets,
+        PublishDownloads, PublishSceneUtility, PublishSceneExtension, PublishUtilities}) {
     publish(binder);
   }
 }

@@ -12,7 +12,8 @@ template <>
 struct Lua::Converter<Engine::JavaValue> {
   static bool Matches(lua_State* state, int index) {
     const int type = lua_type(state, index);
-    return type == LUA_TBOOLEAN || type == LUA_TNUMBER || type == LUA_TSTRING || Converter<Engine::JavaRef>::Matches(state, index);
+    return type == LUA_TBOOLEAN || type == LUA_TNUMBER || type == LUA_TSTRING ||
+           Converter<Engine::JavaRef>::Matches(state, index);
   }
 
   static Engine::JavaValue Get(lua_State* state, int index) {
@@ -48,7 +49,10 @@ Result CallWith(const JavaObject& object, Name name, Args... args) {
 void PublishJavaCalls(Lua::Binder& binder) {
   binder.Class<JavaObject>("Engine.JavaObject")
       .Static("Class", [](Name name) { return Engine::Java().Class(name); })
-      .Static("New", [](Name name, const std::optional<JavaArgs>& args) { return Engine::Java().New(name, args.value_or(JavaArgs())); })
+      .Static("New",
+              [](Name name, const std::optional<JavaArgs>& args) {
+                return Engine::Java().New(name, args.value_or(JavaArgs()));
+              })
       .Method("JavaClassCallStaticObject", &CallWithList<JavaRef>)
       .Method("JavaClassCallVoid", &CallWithList<void>)
       .Method("JavaClassCallStaticString", &CallWithList<std::string>)
@@ -61,11 +65,14 @@ void PublishJavaCalls(Lua::Binder& binder) {
       .Method("JavaObjectCallVoid", &CallWithList<void>)
       .Method("JavaObjectCallBool", &CallWithList<bool>)
       .Method("JavaObjectCallObject", &CallWithList<JavaRef>)
-      .Method("JavaObjectCallI_S_I", [](const JavaObject& object, Name name, Name text, int32_t number) { return CallWith<int32_t>(object, name, text, number); })
-      .Method("JavaObjectCallS_S", [](const JavaObject& object, Name name, Name text) { return CallWith<std::string>(object, name, text); })
+      .Method("JavaObjectCallI_S_I", [](const JavaObject& object, Name name, Name text,
+                                        int32_t number) { return CallWith<int32_t>(object, name, text, number); })
+      .Method("JavaObjectCallS_S",
+              [](const JavaObject& object, Name name, Name text) { return CallWith<std::string>(object, name, text); })
       .Method("JavaObjectCall_S", &CallWith<std::string>)
       .Method("JavaObjectCall_B", &CallWith<bool>)
-      .Method("JavaObjectCall_S_I", [](const JavaObject& object, Name name, int32_t number) { CallWith<void>(object, name, number); })
+      .Method("JavaObjectCall_S_I",
+              [](const JavaObject& object, Name name, int32_t number) { CallWith<void>(object, name, number); })
       .Method("JavaObjectSetStatic_B", [](JavaObject& object, Name name, bool value) {
         object.GetField(name);
         object.fields[name] = value;
@@ -100,9 +107,11 @@ void PublishPhone(Lua::Binder& binder) {
       .Static("Exit", &PlatformInternal::Exit)
       .Static("MoveToBackground", &PlatformInternal::MoveToBackground)
       .Static("ClipboardCopy", &PlatformInternal::ClipboardCopy)
-      .Static("ClipboardPaste", [](std::optional<int32_t> index) { return Platform().ClipboardPaste(index.value_or(0)); })
+      .Static("ClipboardPaste",
+              [](std::optional<int32_t> index) { return Platform().ClipboardPaste(index.value_or(0)); })
       .Static("IsMobilePCDevice", &PlatformInternal::IsMobilePCDevice);
-  binder.Class<ScreenshotHandler, Engine::Component>("xFrame.ScreenshotHandler").Method("Screenshot", &ScreenshotHandler::Screenshot);
+  binder.Class<ScreenshotHandler, Engine::Component>("xFrame.ScreenshotHandler")
+      .Method("Screenshot", &ScreenshotHandler::Screenshot);
   binder.Class<JavaCallbackManager, Engine::Component>("JavaCallbackManager")
       .StaticProperty("Instance", &JavaCallbackManager::Instance)
       .StaticProperty("TAG", &JavaCallbackManager::TAG, &JavaCallbackManager::SetTAG)

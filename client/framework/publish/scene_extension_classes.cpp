@@ -31,10 +31,12 @@ void ExtendObjects(Lua::Binder& binder) {
       .Method("RemoveComponent", &SceneExtension::RemoveComponent)
       .Method("GetRuntimeAnimationDefaultStateName", &SceneExtension::GetRuntimeAnimationDefaultStateName);
   binder.Extend<Component>()
-      .Method("GetAddComponent", [](Component& self, ObjectType type) { return &SceneExtension::GetAddComponent(self.object(), type); })
-      .Method("InvokeFrameDelay", [componentOf](const Lua::Value& self, std::string method, int32_t frames) {
-        SceneExtension::InvokeFrameDelay(*componentOf(self), CallByName(self, std::move(method)), frames);
-      })
+      .Method("GetAddComponent",
+              [](Component& self, ObjectType type) { return &SceneExtension::GetAddComponent(self.object(), type); })
+      .Method("InvokeFrameDelay",
+              [componentOf](const Lua::Value& self, std::string method, int32_t frames) {
+                SceneExtension::InvokeFrameDelay(*componentOf(self), CallByName(self, std::move(method)), frames);
+              })
       .Method("InvokeDelayCoroutine", [componentOf](const Lua::Value& self, std::string method, int32_t frames) {
         return SceneExtension::InvokeDelayCoroutine(componentOf(self), CallByName(self, std::move(method)), frames);
       });
@@ -49,15 +51,19 @@ void ExtendObjects(Lua::Binder& binder) {
 }
 
 void ExtendPlayers(Lua::Binder& binder) {
-  binder.Extend<Animator>().Method("HasParameter", &Animator::HasParameter)
+  binder.Extend<Animator>()
+      .Method("HasParameter", &Animator::HasParameter)
       .Method("GetStateLength", &SceneExtension::GetStateLength)
       .Method("GetEntryClipDuration", &SceneExtension::GetEntryClipDuration);
-  binder.Class<ClipPlayer::ClipState>("Engine.ClipState").Field("clip", &ClipPlayer::ClipState::clip).Field("time", &ClipPlayer::ClipState::time);
+  binder.Class<ClipPlayer::ClipState>("Engine.ClipState")
+      .Field("clip", &ClipPlayer::ClipState::clip)
+      .Field("time", &ClipPlayer::ClipState::time);
   binder.Extend<ClipPlayer>()
-      .Method("GetAnimationState", [](ClipPlayer& player, const std::string& name) {
-        const auto state = player.FindState(name);
-        return state ? std::optional(*state) : std::nullopt;
-      })
+      .Method("GetAnimationState",
+              [](ClipPlayer& player, const std::string& name) {
+                const auto state = player.FindState(name);
+                return state ? std::optional(*state) : std::nullopt;
+              })
       .Method("PlayInFixedTime", &SceneExtension::PlayInFixedTime)
       .Method("PlayInNormalizedTime", &SceneExtension::PlayInNormalizedTime)
       .Method("StuckAtFixedTime", &SceneExtension::StuckAtFixedTime);
@@ -65,8 +71,7 @@ void ExtendPlayers(Lua::Binder& binder) {
       .Method("AddMaterial", &SceneExtension::AddMaterial)
       .Method("RemoveMaterialAtIndex", &SceneExtension::RemoveMaterialAtIndex);
   binder.Extend<MeshText>().Method("SetFontStyle", [](MeshText& text, int32_t style) { text.fontStyle = style; });
-  binder.Extend<VideoPlayer>()
-      .Method("PlayVideoWithAbsolutePath", &SceneExtension::PlayVideoWithAbsolutePath);
+  binder.Extend<VideoPlayer>().Method("PlayVideoWithAbsolutePath", &SceneExtension::PlayVideoWithAbsolutePath);
 }
 
 // The engine has one kind of playable and of output, with one output port, so each operation has one form.
@@ -79,7 +84,10 @@ void ExtendPlayables(Lua::Binder& binder) {
     return director.timeline ? director.timeline->tracks : std::vector<Handle<Track>>();
   });
   binder.Extend<PlayableGraph>()
-      .Method("AddParticleControl", [](PlayableGraph& graph, ParticleSystem& system) { return &graph.AddPlayable(std::make_unique<ParticleControl>(system)); })
+      .Method("AddParticleControl",
+              [](PlayableGraph& graph, ParticleSystem& system) {
+                return &graph.AddPlayable(std::make_unique<ParticleControl>(system));
+              })
       .Method("DestroyOutput", [destroy](PlayableGraph&, Ptr<PlayableOutput> output) { destroy(output); });
   binder.Extend<PlayableOutput>()
       .Method("SetSourcePlayableEx", [](PlayableOutput& output, Ptr<Playable> source) { output.source = source; })
@@ -89,12 +97,14 @@ void ExtendPlayables(Lua::Binder& binder) {
   binder.Class<ParticleControl>("Engine.ParticleControl").Field("lastTime", &ParticleControl::lastTime);
   binder.Extend<Playable>()
       .Method("GetInputEx", [](const Playable& playable, int32_t port) { return At(playable.inputs(), port).source; })
-      .Method("AddInputEx", [](Playable& playable, Playable& source, Port, float weight) { return playable.AddInput(source, weight); })
+      .Method("AddInputEx", [](Playable& playable, Playable& source, Port,
+                               float weight) { return playable.AddInput(source, weight); })
       .Method("GetGraphEx", &Playable::graph)
       .Method("GetBehaviour", &Playable::SharedBehaviour<ParticleControl>)
       .Method("IsValidEx", [](Ptr<Playable> playable) { return playable != nullptr; })
       .Method("DestroyEx", destroy)
-      .Method("DisconnectAndDestroy", [](Ptr<Playable> playable, Port) { SceneExtension::DisconnectAndDestroy(playable); })
+      .Method("DisconnectAndDestroy",
+              [](Ptr<Playable> playable, Port) { SceneExtension::DisconnectAndDestroy(playable); })
       .Method("SetDurationEx", [](Playable& playable, double duration) { playable.duration = duration; })
       .Method("SetTimeEx", [](Playable& playable, double time) { playable.time = time; });
 }

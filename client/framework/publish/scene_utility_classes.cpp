@@ -29,7 +29,8 @@ template <class Holder = TransformPtr>
 auto Reader(auto read) {
   return [read](Holder holder, Given x, Given y, Given z) {
     const TransformPtr transform = TransformOf(holder);
-    return ToNumbers(transform ? Vec3(std::invoke(read, *transform)) : Vec3(x.value_or(0), y.value_or(0), z.value_or(0)));
+    return ToNumbers(transform ? Vec3(std::invoke(read, *transform))
+                               : Vec3(x.value_or(0), y.value_or(0), z.value_or(0)));
   };
 }
 
@@ -63,7 +64,9 @@ Numbers Direction(Holder target, TransformPtr from, Given x, Given y, Given z) {
   return ToNumbers(TransformOf(target)->position() - from->position());
 }
 
-float DistanceXZ(const Transform& start, float x, float z) { return std::hypot(start.position().x - x, start.position().z - z); }
+float DistanceXZ(const Transform& start, float x, float z) {
+  return std::hypot(start.position().x - x, start.position().z - z);
+}
 
 void PlaceAndTurn(TransformPtr transform, const Vec3& position, float yaw, float pitch) {
   if (!transform) return;
@@ -102,36 +105,56 @@ void PublishWriters(Statics& utility) {
       .Static("SetTrLocalAngles", Writer<ObjectPtr>(&Transform::SetLocalEulerAngles))
       // Scripts call it, and it turns nothing.
       .Static("SetTrAnglesToY", [](TransformPtr, ObjectPtr) {})
-      .Static("SetRectTrAnchoredPos", [](Ptr<UiTransform> transform, float x, float y, Given) {
-        if (transform) transform->anchoredPosition = {x, y};
-      })
-      .Static("SetGoLocalRotationIdentity", [](ObjectPtr object) {
-        if (object) object->transform().SetLocalRotation({});
-      })
-      .Static("SetTransformLocalFace", [](Transform& transform, float yaw) { transform.SetLocalEulerAngles({0, yaw, 0}); })
+      .Static("SetRectTrAnchoredPos",
+              [](Ptr<UiTransform> transform, float x, float y, Given) {
+                if (transform) transform->anchoredPosition = {x, y};
+              })
+      .Static("SetGoLocalRotationIdentity",
+              [](ObjectPtr object) {
+                if (object) object->transform().SetLocalRotation({});
+              })
+      .Static("SetTransformLocalFace",
+              [](Transform& transform, float yaw) {
+                transform.SetLocalEulerAngles({0, yaw, 0});
+              })
       .Static("SetTransformLocalPos_RotY", &PlaceAndTurn)
-      .Static("SetTransformLocalPosXZ_RotY", [](TransformPtr transform, float x, float z, float yaw, float pitch) {
-        if (transform) PlaceAndTurn(transform, {x, transform->localPosition().y, z}, yaw, pitch);
-      })
-      .Static("TweenDOMove", [](Transform& transform, float x, float y, float z, float duration) { Tween::Position(transform, {x, y, z}, duration); });
+      .Static("SetTransformLocalPosXZ_RotY",
+              [](TransformPtr transform, float x, float z, float yaw, float pitch) {
+                if (transform) PlaceAndTurn(transform, {x, transform->localPosition().y, z}, yaw, pitch);
+              })
+      .Static("TweenDOMove", [](Transform& transform, float x, float y, float z, float duration) {
+        Tween::Position(transform, {x, y, z}, duration);
+      });
 }
 
 void PublishGeometry(Statics& utility) {
   utility.Static("QuaternionXVector3", [](const Quat& rotation, const Vec3& v) { return rotation * v; })
-      .Static("GetDistancePostion", [](const Vec3& target, float x, float y, float z) { return ToNumbers(target - Vec3(x, y, z)); })
-      .Static("GetAdditionPostion", [](const Vec3& target, float x, float y, float z) { return ToNumbers(target + Vec3(x, y, z)); })
-      .Static("GetTransDisXZ", [](const Transform& start, const Transform& end) { return DistanceXZ(start, end.position().x, end.position().z); })
+      .Static("GetDistancePostion",
+              [](const Vec3& target, float x, float y, float z) { return ToNumbers(target - Vec3(x, y, z)); })
+      .Static("GetAdditionPostion",
+              [](const Vec3& target, float x, float y, float z) { return ToNumbers(target + Vec3(x, y, z)); })
+      .Static("GetTransDisXZ",
+              [](const Transform& start, const Transform& end) {
+                return DistanceXZ(start, end.position().x, end.position().z);
+              })
       .Static("GetDistanceXZ", &DistanceXZ)
       .Static("GetTrDirection", &Direction<TransformPtr>)
       .Static("GetTrDirection", &Direction<ObjectPtr>)
       .Static("CalXAngel", &SceneUtility::CalXAngel)
       .Static("TranslateWorldToLocalPosition", &SceneUtility::TranslateWorldToLocalPosition)
-      .Static("BoundPositionInViewPoint", [](const Camera& camera, float originX, float originZ, Given, Given) {
-        const Vec2 point = SceneUtility::BoundPositionInViewPoint(camera, originX, originZ);
-        return std::tuple(point.x, point.y);
-      })
-      .Static("GetWorldToScreenPos", [](float x, float y, float z) { return ToNumbers(Camera::Main()->WorldToScreenPoint({x, y, z})); })
-      .Static("GetScreenToWorld", [](float x, float y, float z) { return ToNumbers(Camera::Main()->ScreenToWorldPoint({x, y, z})); })
+      .Static("BoundPositionInViewPoint",
+              [](const Camera& camera, float originX, float originZ, Given, Given) {
+                const Vec2 point = SceneUtility::BoundPositionInViewPoint(camera, originX, originZ);
+                return std::tuple(point.x, point.y);
+              })
+      .Static("GetWorldToScreenPos",
+              [](float x, float y, float z) {
+                return ToNumbers(Camera::Main()->WorldToScreenPoint({x, y, z}));
+              })
+      .Static("GetScreenToWorld",
+              [](float x, float y, float z) {
+                return ToNumbers(Camera::Main()->ScreenToWorldPoint({x, y, z}));
+              })
       .Static("RaycastWithHit", [](const Ray& ray, Given maxDistance, std::optional<LayerMask> layers) {
         const CastOptions any;
         const auto hit = Physics().Raycast(ray, {maxDistance.value_or(any.maxDistance), layers.value_or(any.layers)});
@@ -144,25 +167,44 @@ template <class Holder>
 void PublishRendererProperties(Statics& utility, Ptr<Renderer> (*rendererOf)(Holder)) {
   using Name = const std::string&;
   utility
-      .Static("SetRendererTexture", [rendererOf](Holder holder, Ptr<Texture> texture, Name name) { SceneUtility::SetRendererTexture(rendererOf(holder), texture, name); })
-      .Static("SetRendererTexture", [rendererOf](Holder holder, Ptr<Texture> texture, const Vec4& scaleOffset, Name name) { SceneUtility::SetRendererTexture(rendererOf(holder), texture, name, scaleOffset); })
-      .Static("SetRendererColor", [rendererOf](Holder holder, const Color& color, Name name) { SceneUtility::SetRendererColor(rendererOf(holder), color, name); })
-      .Static("SetRendererFloat", [rendererOf](Holder holder, float value, Name name) { SceneUtility::SetRendererFloat(rendererOf(holder), value, name); })
-      .Static("SetRendererKeywordEnable", [](Holder holder, Name keyword, bool enable) { SceneUtility::SetRendererKeywordEnable(holder, keyword, enable); });
+      .Static("SetRendererTexture",
+              [rendererOf](Holder holder, Ptr<Texture> texture, Name name) {
+                SceneUtility::SetRendererTexture(rendererOf(holder), texture, name);
+              })
+      .Static("SetRendererTexture",
+              [rendererOf](Holder holder, Ptr<Texture> texture, const Vec4& scaleOffset, Name name) {
+                SceneUtility::SetRendererTexture(rendererOf(holder), texture, name, scaleOffset);
+              })
+      .Static("SetRendererColor",
+              [rendererOf](Holder holder, const Color& color, Name name) {
+                SceneUtility::SetRendererColor(rendererOf(holder), color, name);
+              })
+      .Static("SetRendererFloat",
+              [rendererOf](Holder holder, float value, Name name) {
+                SceneUtility::SetRendererFloat(rendererOf(holder), value, name);
+              })
+      .Static("SetRendererKeywordEnable", [](Holder holder, Name keyword, bool enable) {
+        SceneUtility::SetRendererKeywordEnable(holder, keyword, enable);
+      });
 }
 
 void PublishTimelines(Statics& utility) {
   using Graphs = const std::vector<Ptr<PlayableGraph>>&;
   utility.Static("SetGenericBindingEx", &SceneUtility::SetGenericBindingEx)
       .Static("SetSourceBinding", &SceneUtility::SetSourceBinding)
-      .Static("GetOutputs", [](const Director& director) { return director.timeline ? std::optional(director.timeline->tracks) : std::nullopt; })
+      .Static("GetOutputs",
+              [](const Director& director) {
+                return director.timeline ? std::optional(director.timeline->tracks) : std::nullopt;
+              })
       .Static("GetClipList", [](const Track& track) { return track.clips; })
-      .Static("EvaluatePlayableGraphs", [](Graphs graphs, const std::vector<float>& deltas) {
-        for (int32_t i = 0; i < Count(graphs); ++i) graphs[i]->Evaluate(At(deltas, i));
-      })
-      .Static("PlayPlayableGraphs", [](Graphs graphs) {
-        for (const auto graph : graphs) graph->Play();
-      })
+      .Static("EvaluatePlayableGraphs",
+              [](Graphs graphs, const std::vector<float>& deltas) {
+                for (int32_t i = 0; i < Count(graphs); ++i) graphs[i]->Evaluate(At(deltas, i));
+              })
+      .Static("PlayPlayableGraphs",
+              [](Graphs graphs) {
+                for (const auto graph : graphs) graph->Play();
+              })
       .Static("StopPlayableGraphs", [](Graphs graphs) {
         for (const auto graph : graphs) graph->Stop();
       });
@@ -174,10 +216,12 @@ void PublishInterface(Statics& utility) {
   };
   utility.Static("SetHorizontalPerferredSize", fitter(kHorizontal))
       .Static("SetVerticalPerferredSize", fitter(kVertical))
-      .Static("AddDropDownOption", [](Dropdown& dropdown, std::string text) { dropdown.options.push_back(std::move(text)); })
-      .Static("SetImageAlpha", [](Ptr<Graphic> graphic, float alpha) {
-        if (graphic) graphic->SetColor(graphic->color().WithAlpha(alpha));
-      })
+      .Static("AddDropDownOption",
+              [](Dropdown& dropdown, std::string text) { dropdown.options.push_back(std::move(text)); })
+      .Static("SetImageAlpha",
+              [](Ptr<Graphic> graphic, float alpha) {
+                if (graphic) graphic->SetColor(graphic->color().WithAlpha(alpha));
+              })
       .Static("CreateSprite", [](Texture& texture) { return &Create<Sprite>(texture); });
 }
 
@@ -193,8 +237,7 @@ void PublishSceneUtility(Lua::Binder& binder) {
   PublishRendererProperties<Ptr<Renderer>>(utility, [](Ptr<Renderer> renderer) { return renderer; });
   PublishTimelines(utility);
   PublishInterface(utility);
-  utility
-      .Static("GetComponent", &SceneUtility::GetComponent)
+  utility.Static("GetComponent", &SceneUtility::GetComponent)
       .Static("GetParticleSystemRoots", &SceneUtility::GetParticleSystemRoots)
       .Static("FindSceneObject", &SceneUtility::FindSceneObject)
       .Static("FindChildSceneObject", &SceneUtility::FindChildSceneObject)
@@ -215,8 +258,12 @@ void PublishSceneUtility(Lua::Binder& binder) {
       .Static("GetCurveFromJson", &MoveCurve::ParseFromJson)
       .Static("GetEnumeratorCurrent", [](const Routine& routine) { return routine.current(); })
       .Static("GetBytes", [](std::string text) { return text; })
-      .Static("SubString", [](Text text, int32_t start, int32_t length) { return text ? SceneUtility::SubString(*text, start, length) : text; })
-      .Static("InsertString", [](Text text, int32_t start, const std::string& value) { return text ? SceneUtility::InsertString(*text, start, value) : text; })
+      .Static("SubString", [](Text text, int32_t start,
+                              int32_t length) { return text ? SceneUtility::SubString(*text, start, length) : text; })
+      .Static("InsertString",
+              [](Text text, int32_t start, const std::string& value) {
+                return text ? SceneUtility::InsertString(*text, start, value) : text;
+              })
       .Static("GetPlatform", [] { return Application().platform; })
       .Static("GetSystemLanguage", [] { return Application().systemLanguage; })
       // There is no profiler to tag.

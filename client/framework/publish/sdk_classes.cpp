@@ -56,7 +56,9 @@ void PublishRequests(Lua::Binder& binder) {
       .Method("GetAppSetId", &SdkManager::GetAppSetId)
       .Method("GetInstallerPackageName", &SdkManager::GetInstallerPackageName)
       .Method("LaunchDeeplink", &SdkManager::LaunchDeeplink);
-  binder.Class<SdkManager_Android, SdkManager>("QuarnelSDK.SdkManager_Android").Constructor([] { return SdkManager_Android(); });
+  binder.Class<SdkManager_Android, SdkManager>("QuarnelSDK.SdkManager_Android").Constructor([] {
+    return SdkManager_Android();
+  });
   binder.Class<SdkManager_iOS, SdkManager>("QuarnelSDK.SdkManager_iOS").Constructor([] { return SdkManager_iOS(); });
 }
 
@@ -83,7 +85,8 @@ void PublishSdk(Lua::Binder& binder) {
       .Static("FirebaseReport", &QuarnelSDKAndroid::FirebaseReport)
       .Static("ReportInMain", &QuarnelSDKAndroid::ReportInMain);
   binder.Class<QuarnelSDKCallBack, Engine::Component>("QuarnelSDK.QuarnelSDKCallBack");
-  binder.Class<QuarnelReportRunner, Engine::Component>("QuarnelReportRunner").Static("Track", &QuarnelReportRunner::Track);
+  binder.Class<QuarnelReportRunner, Engine::Component>("QuarnelReportRunner")
+      .Static("Track", &QuarnelReportRunner::Track);
   binder.Enum<ReportChannel>("QuarnelReportRunner.ReportChannel");
   binder.Statics("xFrame.GuestCrypto")
       .Static("GetAccountId", &GuestCrypto::GetAccountId)

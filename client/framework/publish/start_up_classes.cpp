@@ -39,7 +39,8 @@ void PublishLuaManager(Lua::Binder& binder) {
   const auto ignorePerf = [](LuaManager&) {};
   binder.Class<LuaManager, Component>("LuaManager")
       .StaticProperty("Instance", &LuaManager::Instance)
-      .Method("DoFile", [](LuaManager& manager, std::optional<std::string> name) { return manager.DoFile(name.value_or("")); })
+      .Method("DoFile",
+              [](LuaManager& manager, std::optional<std::string> name) { return manager.DoFile(name.value_or("")); })
       .Method("DoString", &LuaManager::DoString)
       .Method("GetGlobalLuaTable", &LuaManager::GetGlobalLuaTable)
       .Method("CreateNewTable", &LuaManager::CreateNewTable)
@@ -53,8 +54,10 @@ void PublishLuaManager(Lua::Binder& binder) {
       .Method("UnregisterUpdateQueue", ignoreQueue)
       .Method("ClearBattlePerf", ignorePerf)
       .Method("WriteBattlePerf", ignorePerf);
-  binder.Enum<UpdateFlag>("LuaSceneComponent.UpdateFlag", {{"None", UpdateFlag::None}, {"FixedUpdate", UpdateFlag::FixedUpdate},
-                                                           {"Update", UpdateFlag::Update}, {"LateUpdate", UpdateFlag::LateUpdate}});
+  binder.Enum<UpdateFlag>("LuaSceneComponent.UpdateFlag", {{"None", UpdateFlag::None},
+                                                           {"FixedUpdate", UpdateFlag::FixedUpdate},
+                                                           {"Update", UpdateFlag::Update},
+                                                           {"LateUpdate", UpdateFlag::LateUpdate}});
 }
 
 }  // namespace
@@ -75,9 +78,10 @@ void PublishStartUp(Lua::Binder& binder) {
   binder.Class<Engine::Routine>("Engine.Routine");
   binder.Class<CoroutineRunner, Component>("CoroutineRunner")
       .StaticProperty("Instance", &CoroutineRunner::Instance)
-      .Method("YieldAndCallback", [](CoroutineRunner& runner, std::optional<Engine::Wait> wait, Callback callback) {
-        runner.YieldAndCallback(wait.value_or(Engine::NextFrame()), std::move(callback));
-      })
+      .Method("YieldAndCallback",
+              [](CoroutineRunner& runner, std::optional<Engine::Wait> wait, Callback callback) {
+                runner.YieldAndCallback(wait.value_or(Engine::NextFrame()), std::move(callback));
+              })
       .Method("YieldAndCallback", [](CoroutineRunner& runner, Shared<Engine::Routine> routine, Callback callback) {
         runner.YieldAndCallback(std::move(routine), std::move(callback));
       });
@@ -89,13 +93,16 @@ void PublishScriptComponents(Lua::Binder& binder) {
       .Field("LuaModule", &LuaSceneComponent::LuaModule)
       .Property("EnvExist", &LuaSceneComponent::EnvExist)
       .Method("Initilize", &LuaSceneComponent::Initilize)
-      .Method("CallLuaFunction", [](const LuaSceneComponent& self, std::string_view name, const Lua::Values& args) { self.CallLuaFunction(name, args); })
+      .Method("CallLuaFunction", [](const LuaSceneComponent& self, std::string_view name,
+                                    const Lua::Values& args) { self.CallLuaFunction(name, args); })
       .Method("CallLuaFunc", &LuaSceneComponent::CallLuaFunc)
       .Method("SendLuaEvent", &LuaSceneComponent::SendLuaEvent)
       .Method("GetLuaFunctionDelegate", &LuaSceneComponent::GetLuaFunctionDelegate);
   binder.Class<LuaForwarder, Component>("LuaForwarder")
       .Field("luaSceneComponent", &LuaForwarder::luaSceneComponent)
-      .Method("CallLuaFunction", [](const LuaForwarder& self, std::string_view name, const Lua::Values& args) { self.CallLuaFunction(name, args); });
+      .Method("CallLuaFunction", [](const LuaForwarder& self, std::string_view name, const Lua::Values& args) {
+        self.CallLuaFunction(name, args);
+      });
   binder.Class<LuaApplicationHandler, LuaForwarder>("LuaApplicationHandler");
   binder.Class<LuaInputHandler, LuaForwarder>("LuaInputHandler");
   binder.Class<LuaPointerHandler, LuaForwarder>("LuaPointerHandler")
@@ -115,14 +122,17 @@ void PublishScriptComponents(Lua::Binder& binder) {
       .Property("EnvExist", &LuaEventSender::EnvExist)
       .Method("SendEventToLua", &LuaEventSender::SendEventToLua)
       .Method("SendEventToLuaParms", &LuaEventSender::SendEventToLuaParms);
-  binder.Statics("MoveCurve").Static("ParseFromJson", &MoveCurve::ParseFromJson).Static("ToLuaJson", &MoveCurve::ToLuaJson);
+  binder.Statics("MoveCurve")
+      .Static("ParseFromJson", &MoveCurve::ParseFromJson)
+      .Static("ToLuaJson", &MoveCurve::ToLuaJson);
 }
 
 void PublishLogging(Lua::Binder& binder) {
   binder.Enum<XLogType>("XLogType");
   auto hub = binder.Statics("XLog").Static("ToString", [] { return XLog::Instance().ToString(); });
   for (const auto& type : NamesOf(XLogType{}).Members()) {
-    hub.Static("Log" + std::string(type.name), [level = XLogType{type.value}](const std::string& message) { XLog::Instance().Log(level, message); });
+    hub.Static("Log" + std::string(type.name),
+               [level = XLogType{type.value}](const std::string& message) { XLog::Instance().Log(level, message); });
   }
   binder.Class<ConsoleXLogger>("ConsoleXLogger")
       .Method("GetLogCount", &ConsoleXLogger::GetLogCount)

@@ -23,10 +23,14 @@ int RandomInRange(lua_State* state) {
 void PublishUtil(Lua::Binder& binder) {
   binder.Statics("Util")
       .Static("Random", &RandomInRange)
-      .Static("Child", [](const SceneObject& object, std::string_view path) { return Util::Child(object.transform(), path); })
-      .Static("Peer", [](const SceneObject& object, std::string_view path) { return Util::Peer(object.transform(), path); })
-      .Static("Add", [](const Transform& transform, Engine::ObjectType type) { return Util::Add(&transform.object(), type); })
-      .Static("Get", [](const Engine::Component& component, std::string_view path, Engine::ObjectType type) { return Util::Get(&component.object(), path, type); })
+      .Static("Child",
+              [](const SceneObject& object, std::string_view path) { return Util::Child(object.transform(), path); })
+      .Static("Peer",
+              [](const SceneObject& object, std::string_view path) { return Util::Peer(object.transform(), path); })
+      .Static("Add",
+              [](const Transform& transform, Engine::ObjectType type) { return Util::Add(&transform.object(), type); })
+      .Static("Get", [](const Engine::Component& component, std::string_view path,
+                        Engine::ObjectType type) { return Util::Get(&component.object(), path, type); })
       .Static("UnzipBytes", [](std::optional<std::string_view> gzip) { return Util::UnzipBytes(gzip.value_or("")); })
       .Static("Int", &Util::Int)
       .Static("Long", &Util::Long)
@@ -72,11 +76,13 @@ void PublishViewMath(Lua::Binder& binder) {
       .Field("x", &Fixed64Vector3::x)
       .Field("y", &Fixed64Vector3::y)
       .Field("z", &Fixed64Vector3::z);
-  binder.Class<Fixed64Quaternion>("Fixed64Quaternion")
-      .Constructor([](Fixed64 x, Fixed64 y, Fixed64 z, Fixed64 w) { return Fixed64Quaternion(x, y, z, w); });
+  binder.Class<Fixed64Quaternion>("Fixed64Quaternion").Constructor([](Fixed64 x, Fixed64 y, Fixed64 z, Fixed64 w) {
+    return Fixed64Quaternion(x, y, z, w);
+  });
   binder.Statics("MathViewUtils")
       .Static("Vector2ToAngle", [](const Engine::Vec2& direction) { return MathViewUtils::Vector2ToAngle(direction); })
-      .Static("Vector2ToAngle", [](const Engine::Vec2Int& direction) { return MathViewUtils::Vector2ToAngle(direction); })
+      .Static("Vector2ToAngle",
+              [](const Engine::Vec2Int& direction) { return MathViewUtils::Vector2ToAngle(direction); })
       .Static("GetWorldScale", [](const Transform& transform) { return transform.worldScale(); })
       .Static("ToFloat", &MathViewUtils::ToFloat)
       .Static("ToVector2", &MathViewUtils::ToVector2)

@@ -26,7 +26,8 @@ std::vector<Vec3> FirstControlPoints(const std::vector<Vec3>& knots) {
     right[i] -= factor * right[i - 1];
   }
   std::vector<Vec3> first(count);
-  for (int32_t i = count - 1; i >= 0; --i) first[i] = (right[i] - (i + 1 < count ? first[i + 1] : Vec3{})) / diagonal[i];
+  for (int32_t i = count - 1; i >= 0; --i)
+    first[i] = (right[i] - (i + 1 < count ? first[i + 1] : Vec3{})) / diagonal[i];
   return first;
 }
 
@@ -126,7 +127,8 @@ void DisconnectAndDestroy(Ptr<Playable> playable) {
   if (!playable) return;
   if (const Ptr<Playable> consumer = playable->consumer()) {
     const auto& inputs = consumer->inputs();
-    const auto port = std::ranges::find_if(inputs, [&](const Playable::Input& input) { return input.source == playable; });
+    const auto port =
+        std::ranges::find_if(inputs, [&](const Playable::Input& input) { return input.source == playable; });
     consumer->DisconnectInput(static_cast<int32_t>(port - inputs.begin()));
   }
   DestroyImmediate(*playable);
@@ -140,7 +142,8 @@ void PlayVideoWithAbsolutePath(VideoPlayer& player, std::string path, bool autoP
 
 std::vector<Vec3> BezierPathThrough(const Vec3& start, const std::vector<Vec3>& points) {
   if (points.empty()) return {};
-  if (points.size() == 1) return {points[0], start + 0.33333f * (points[0] - start), start + 0.66666f * (points[0] - start)};
+  if (points.size() == 1)
+    return {points[0], start + 0.33333f * (points[0] - start), start + 0.66666f * (points[0] - start)};
 
   std::vector<Vec3> knots{start};
   knots.insert(knots.end(), points.begin(), points.end());

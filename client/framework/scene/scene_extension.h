@@ -57,6 +57,7 @@ Engine::Tween DOBezierPath(Engine::Transform& transform, const std::vector<Engin
 
 // After that many frames the call is handed to the component's delayed calls, with no further delay.
 void InvokeFrameDelay(Engine::Component& component, std::function<void()> call, int32_t delayFrame);
-Engine::Routine InvokeDelayCoroutine(Engine::Handle<Engine::Component> component, std::function<void()> call, int32_t delayFrame);
+Engine::Routine InvokeDelayCoroutine(Engine::Handle<Engine::Component> component, std::function<void()> call,
+                                     int32_t delayFrame);
 
 }  // namespace Brask::SceneExtension

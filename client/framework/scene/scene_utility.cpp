@@ -19,14 +19,16 @@ std::vector<Ptr<T>> AllBelow(ObjectPtr object) {
 }
 
 void CheckRange(const std::u16string& text, int32_t start, int32_t length) {
-  if (start < 0 || length < 0 || length > Count(text) - start) throw ArgumentError("The position lies outside the text");
+  if (start < 0 || length < 0 || length > Count(text) - start)
+    throw ArgumentError("The position lies outside the text");
 }
 
 }  // namespace
 
 std::vector<Ptr<Component>> GetComponent(ObjectPtr object, const ObjectType& type, bool searchHierarchy) {
   if (!object) return {};
-  auto found = searchHierarchy ? object->GetComponentsInChildren<Component>(Inactive::Include) : object->GetComponents<Component>();
+  auto found = searchHierarchy ? object->GetComponentsInChildren<Component>(Inactive::Include)
+                               : object->GetComponents<Component>();
   std::erase_if(found, [&type](Ptr<Component> component) { return !type.Matches(*component); });
   return found;
 }
@@ -61,7 +63,8 @@ float CalXAngel(const Transform& target, const Vec3& origin, float targetYOffset
   return ToEuler(LookRotation({0, targetYOffset - origin.y, target.position().z - origin.z})).x;
 }
 
-void TranslateWorldToLocalPosition(Transform& transform, const Vec3& worldPosition, int32_t yOffset, int32_t step, int32_t xOffset) {
+void TranslateWorldToLocalPosition(Transform& transform, const Vec3& worldPosition, int32_t yOffset, int32_t step,
+                                   int32_t xOffset) {
   constexpr int32_t kScatter = 10;
   constexpr int32_t kStackHeight = 5;
   Vec3 position = transform.parent()->InverseTransformPoint(worldPosition);

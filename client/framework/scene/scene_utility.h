@@ -18,7 +18,8 @@ using ObjectPtr = Ptr<Engine::SceneObject>;
 using ParticleSystems = std::vector<Ptr<Engine::ParticleSystem>>;
 
 // With searchHierarchy, inactive descendants count too.
-std::vector<Ptr<Engine::Component>> GetComponent(ObjectPtr object, const Engine::ObjectType& type, bool searchHierarchy);
+std::vector<Ptr<Engine::Component>> GetComponent(ObjectPtr object, const Engine::ObjectType& type,
+                                                 bool searchHierarchy);
 // With searchHierarchy, the systems that have no other above them.
 ParticleSystems GetParticleSystemRoots(const Engine::SceneObject& object, bool searchHierarchy);
 // The first name is an active object anywhere; the rest of the path lies below it.
@@ -29,7 +30,8 @@ ObjectPtr FindChildSceneObject(const Engine::SceneObject& parent, std::string_vi
 // The pitch, from 0 to 360, of looking from the origin at the target's depth and at an absolute height.
 float CalXAngel(const Engine::Transform& target, const Engine::Vec3& origin, float targetYOffset);
 // Places a floating label; the offsets scatter and stack it.
-void TranslateWorldToLocalPosition(Engine::Transform& transform, const Engine::Vec3& worldPosition, int32_t yOffset, int32_t step, int32_t xOffset);
+void TranslateWorldToLocalPosition(Engine::Transform& transform, const Engine::Vec3& worldPosition, int32_t yOffset,
+                                   int32_t step, int32_t xOffset);
 // The ground point (x, z) itself, or where the nearest edge of the view meets the ground.
 Engine::Vec2 BoundPositionInViewPoint(const Engine::Camera& camera, float originX, float originZ);
 

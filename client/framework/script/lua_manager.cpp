@@ -49,9 +49,8 @@ void LuaManager::OnCreate() {
   PublishClasses(*_luaEnv);
   LuaEnvExtension::Extend(*_luaEnv);
   _luaEnv->AddLoader(LuaCustomLoader::LuaLoad);
-  Engine::Scenes().loaded.Add(*this, [this](Engine::Scene& scene, Engine::SceneLoadMode mode) {
-    OnLevelWasLoaded(scene.name(), ToInt(mode));
-  });
+  Engine::Scenes().loaded.Add(
+      *this, [this](Engine::Scene& scene, Engine::SceneLoadMode mode) { OnLevelWasLoaded(scene.name(), ToInt(mode)); });
 }
 
 void LuaManager::StartupLua() {
@@ -123,7 +122,8 @@ void LuaManager::OnDisable() {
 }
 
 void LuaManager::Destroy() {
-  for (Lua::Value* function : {&_bindLuaClassFun, &_levelWasLoadedHandler, &_luaUpdateFunction, &_luaLateUpdateFunction, &_luaFixedUpdateFunction}) {
+  for (Lua::Value* function : {&_bindLuaClassFun, &_levelWasLoadedHandler, &_luaUpdateFunction, &_luaLateUpdateFunction,
+                               &_luaFixedUpdateFunction}) {
     *function = {};
   }
   _mainThreadActions.clear();

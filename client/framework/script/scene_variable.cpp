@@ -79,7 +79,9 @@ std::string SerializeFloat(float value) { return Format("{0:F3}", value); }
 std::string SerializeVector2(const Engine::Vec2& value) { return JoinComponents(value); }
 std::string SerializeVector3(const Engine::Vec3& value) { return JoinComponents(value); }
 std::string SerializeVector4(const Engine::Vec4& value) { return JoinComponents(value); }
-std::string SerializeQuaternion(const Engine::Quat& value) { return SerializeVector4({value.x, value.y, value.z, value.w}); }
+std::string SerializeQuaternion(const Engine::Quat& value) {
+  return SerializeVector4({value.x, value.y, value.z, value.w});
+}
 std::string SerializeColor(const Engine::Color& value) { return SerializeVector4(Engine::ToVec4(value)); }
 std::string SerializeLayerMask(Engine::LayerMask value) { return SerializeInt32(value.value); }
 

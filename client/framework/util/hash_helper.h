@@ -29,7 +29,9 @@ class HashAlgorithm {
 
 namespace HashHelper {
 
-inline std::optional<HashAlgorithm> CreateHashAlgorithm(std::string_view algName) { return HashAlgorithm::Create(algName); }
+inline std::optional<HashAlgorithm> CreateHashAlgorithm(std::string_view algName) {
+  return HashAlgorithm::Create(algName);
+}
 std::string ByteArrayToHexString(std::string_view bytes);
 
 // The digest's bytes, of the rest of the stream.

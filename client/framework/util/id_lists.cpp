@@ -9,7 +9,8 @@
 namespace Brask {
 
 void FileStringIDList::ReadFromFile() {
-  if (!Engine::FileExists(m_filename)) return TraceLog::Error("FileStringIDList.InitFromFile file {0} not exists", m_filename);
+  if (!Engine::FileExists(m_filename))
+    return TraceLog::Error("FileStringIDList.InitFromFile file {0} not exists", m_filename);
   const std::string text = ReplaceAll(WithoutByteOrderMark(Engine::ReadFile(m_filename)), "\r", "\n");
   m_stringIDDict.clear();
   for (const std::string_view line : StringUtils::Split(text, "\n")) {

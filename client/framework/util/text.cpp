@@ -45,7 +45,9 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   return result.append(text);
 }
 
-std::string AfterLast(std::string_view text, char separator) { return std::string(text.substr(text.rfind(separator) + 1)); }
+std::string AfterLast(std::string_view text, char separator) {
+  return std::string(text.substr(text.rfind(separator) + 1));
+}
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";

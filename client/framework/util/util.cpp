@@ -34,7 +34,8 @@ int64_t AsIfUtc(const DateTime& time) {
   using namespace std::chrono;
   const year_month_day date{year(time.year), month(time.month), day(time.day)};
   if (!date.ok() || time.hour > 23 || time.minute > 59 || time.second > 59) throw ArgumentError("No such date or time");
-  const auto moment = sys_days(date) + hours(time.hour) + minutes(time.minute) + seconds(time.second) + milliseconds(time.millisecond);
+  const auto moment =
+      sys_days(date) + hours(time.hour) + minutes(time.minute) + seconds(time.second) + milliseconds(time.millisecond);
   return moment.time_since_epoch().count();
 }
 

@@ -14,11 +14,14 @@ class AssetManagerTest : public ClientTest {
  protected:
   AssetManagerTest() {
     for (const char* path : {"Hero/knight.prefab", "Hero/archer.prefab", "Effect/effect_prefab/fire.prefab"}) {
-      ShipAsset(path, [path] { return Handle(SceneObject::CreateTemplate(path)); }, "heroes.ab");
+      ShipAsset(
+          path, [path] { return Handle(SceneObject::CreateTemplate(path)); }, "heroes.ab");
     }
     const char* const middle = "Effect/effect_prefab_middle/fire.prefab";
-    ShipAsset(middle, [middle] { return Handle(SceneObject::CreateTemplate(middle)); }, "effects_middle.ab");
-    ShipAsset("Skin/steel.png", [] { return Handle(Create<Texture>(2, 2)); }, "skins.ab");
+    ShipAsset(
+        middle, [middle] { return Handle(SceneObject::CreateTemplate(middle)); }, "effects_middle.ab");
+    ShipAsset(
+        "Skin/steel.png", [] { return Handle(Create<Texture>(2, 2)); }, "skins.ab");
     ShipBundleDependency("heroes.ab", "skins.ab");
     StartClient();
   }
@@ -49,7 +52,8 @@ TEST_F(AssetManagerTest, ASynchronousLoadDoesNotWaitForTheSameAssetButFinishesIt
 
   EXPECT_FALSE(loads.LoadPrefab("Hero/knight.prefab", nullptr));
   EXPECT_TRUE(loads.LoadPrefab("Hero/archer.prefab", nullptr));
-  EXPECT_THAT(TakeLog(LogLevel::Warning), ElementsAre("prefab is in async loading progress,can't be sync load.Hero/knight.prefab"));
+  EXPECT_THAT(TakeLog(LogLevel::Warning),
+              ElementsAre("prefab is in async loading progress,can't be sync load.Hero/knight.prefab"));
 
   StepFrames(4);
   EXPECT_THAT(made, testing::SizeIs(1));
@@ -91,7 +95,8 @@ TEST_F(AssetManagerTest, ScenesAndShadersAreLoadedFromScripts) {
     Brask.CoroutineRunner.Instance:YieldAndCallback(prefab, function() Knight = Brask.SceneUtility.GetEnumeratorCurrent(prefab) end)
     Brask.CoroutineRunner.Instance:YieldAndCallback(Loads.LoadSceneAsync("Town"), function() Opened = true end))");
   StepFrames(5, 100);
-  EXPECT_EQ(RunLua("return Opened, Loads.GetShader('Hero/Toon').name, Knight.name"), "true Hero/Toon Hero/knight.prefab");
+  EXPECT_EQ(RunLua("return Opened, Loads.GetShader('Hero/Toon').name, Knight.name"),
+            "true Hero/Toon Hero/knight.prefab");
   EXPECT_THAT(loads.PrintCapture(), HasSubstr("/town\tBundle\t1\t0\t0\n"));
 
   loads.ReleaseScene("Town", true);
@@ -101,7 +106,8 @@ TEST_F(AssetManagerTest, ScenesAndShadersAreLoadedFromScripts) {
 
 TEST_F(AssetManagerTest, SmoothPreloadsAreSpacedAndLimitedToCachedPaths) {
   loads.AddNeedCacheStr("Hero/");
-  for (const char* path : {"Hero/knight.prefab", "Effect/effect_prefab/fire.prefab", "Hero/archer.prefab"}) loads.PreloadPrefabSmooth(path, true);
+  for (const char* path : {"Hero/knight.prefab", "Effect/effect_prefab/fire.prefab", "Hero/archer.prefab"})
+    loads.PreloadPrefabSmooth(path, true);
 
   Step(0.6f);
   Step(0.4f);

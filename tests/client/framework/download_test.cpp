@@ -24,8 +24,8 @@ class DownloadTest : public ClientTest {
   bool Download(const HttpServer& server, std::optional<std::string> md5 = std::nullopt) {
     std::optional<bool> outcome;
     VessaEngine::Statics().downloader.Start(
-        server.Url(), root() + "/out/file", Count(kContent), 0, md5, [this](float fraction) { progress.push_back(fraction); },
-        [&](bool success) { outcome = success; }, true);
+        server.Url(), root() + "/out/file", Count(kContent), 0, md5,
+        [this](float fraction) { progress.push_back(fraction); }, [&](bool success) { outcome = success; }, true);
     EXPECT_TRUE(StepUntil([&] { return outcome.has_value(); }));
     return outcome.value_or(false);
   }
@@ -141,7 +141,8 @@ TEST_F(DownloadTest, TheGuardRepairsAMissingExpansionFile) {
   Step();
   const auto repair = [&](const std::string& md5) {
     const HttpServer info([&](const auto&) {
-      return HttpServer::Answer{200, R"({"size": 1000, "md5": ")" + md5 + R"(", "url": ")" + honest.Url("/main.obb") + "\"}"};
+      return HttpServer::Answer{
+          200, R"({"size": 1000, "md5": ")" + md5 + R"(", "url": ")" + honest.Url("/main.obb") + "\"}"};
     });
     guard.exitButton->object().SetActive(false);
     guard.StartDownloadObbInfo(info.Url());

@@ -23,7 +23,8 @@ TEST_F(LoggingTest, TheHubKeepsTheLatestLinesAndGivesErrorsTheirStack) {
   XLog::LogWarning("a.b {0}");
   XLog::LogError("axb {0}", 5);
 
-  EXPECT_THAT(XLog::Instance().ToString(), testing::MatchesRegex("\\[W\\].*:a.b \\{0\\}\\[E\\].*:axb 5\nError Callback:\n.+"));
+  EXPECT_THAT(XLog::Instance().ToString(),
+              testing::MatchesRegex("\\[W\\].*:a.b \\{0\\}\\[E\\].*:axb 5\nError Callback:\n.+"));
   EXPECT_EQ(console->GetLogCount(), 2);
   EXPECT_THAT(console->GetTraceByRex("a.b"), testing::SizeIs(1));
   EXPECT_THAT(TakeLog(Engine::LogLevel::Warning), ElementsAre("a.b {0}"));
@@ -54,7 +55,8 @@ TEST_F(LoggingTest, ReportsAreSentOnlyToAnAddressThatWasSet) {
 
   std::vector<std::string> targets;
   for (const auto& request : server.requests()) targets.push_back(request.target);
-  EXPECT_THAT(targets, testing::UnorderedElementsAre(testing::MatchesRegex(".*=%55%49%44%3A%37%0A.*%3A%0A%C3%A9"), testing::EndsWith("%7C%64")));
+  EXPECT_THAT(targets, testing::UnorderedElementsAre(testing::MatchesRegex(".*=%55%49%44%3A%37%0A.*%3A%0A%C3%A9"),
+                                                     testing::EndsWith("%7C%64")));
   EXPECT_THAT(TakeLog(Engine::LogLevel::Error), ElementsAre("ConnectUrl:HTTP 503", "ConnectUrl:HTTP 503"));
 }
 

@@ -39,7 +39,8 @@ TEST_F(LuaComponentsTest, TheTableFollowsItsObjectsLife) {
   for (const char* call : {"Show;5", "Show", "a;b;c"}) script.CallLuaFunc(call);
   engine->NotifyPause(true);
   DestroyImmediate(script.object());
-  EXPECT_EQ(TakeCalls(), "a.Show 5 a.Show a.OnApplicationPause a.InternalOnDisable a.OnDisable a.Unregister a.OnDestroy");
+  EXPECT_EQ(TakeCalls(),
+            "a.Show 5 a.Show a.OnApplicationPause a.InternalOnDisable a.OnDisable a.Unregister a.OnDestroy");
 }
 
 TEST_F(LuaComponentsTest, VariablesArriveTypedAndFollowAClone) {

@@ -28,16 +28,19 @@ class PhoneTest : public ClientTest {
 
 TEST_F(PhoneTest, RequestsWaitForTheSdkAndPassOnlyTheValuesItTakes) {
   activity->Answer("GetInit", false);
-  EXPECT_EQ(RunLua("Sdk:Login() Sdk:NotifyKickResult(true) return Sdk:GetChannelId(), #Sdk:GetInstallerPackageName('p')"), "-1 0");
-  EXPECT_THAT(Java().TakeCalls(), ElementsAre("activity.GetInit()", "activity.NotifyKickResult(true)", "activity.GetInit()", "activity.GetInit()"));
+  EXPECT_EQ(
+      RunLua("Sdk:Login() Sdk:NotifyKickResult(true) return Sdk:GetChannelId(), #Sdk:GetInstallerPackageName('p')"),
+      "-1 0");
+  EXPECT_THAT(Java().TakeCalls(), ElementsAre("activity.GetInit()", "activity.NotifyKickResult(true)",
+                                              "activity.GetInit()", "activity.GetInit()"));
 
   activity->Answer("GetInit", true);
   RunLua("Sdk:EnterGame('1', '2', '3', '4', '5', '6', '7', '8', '9', '10') Sdk:PaySuccessEvent('o', '1.5', 'EUR')");
   EXPECT_THROW(RunLua("Sdk:PaySuccessEvent('o', 'much', 'EUR')"), Lua::ScriptError);
   SdkManager_HuaWei().Pay("order", "goods", "extra", "role");
   EXPECT_THAT(Java().TakeCalls(), ElementsAre("activity.GetInit()", R"(activity.EnterGame("1", "2", "3", "4", "7"))",
-                                              R"(activity.SendPaySuccessEvent("o", 1.5d, "EUR"))", HasSubstr("getInstance"),
-                                              R"(activity.Pay("order", "goods", 0))"));
+                                              R"(activity.SendPaySuccessEvent("o", 1.5d, "EUR"))",
+                                              HasSubstr("getInstance"), R"(activity.Pay("order", "goods", 0))"));
 }
 
 TEST_F(PhoneTest, AnswersReachTheScriptsTable) {
@@ -70,7 +73,8 @@ TEST_F(PhoneTest, CallbacksFromJavaThreadsRunOnTheMainThreadInOrder) {
   const JavaRef callback = Engine::JavaCast<JavaRef>(activity->GetField("callBack"));
 
   Java().CallBackFromThread([callback] {
-    for (const auto& [id, text] : {std::pair(101, "a"), {7, "x"}, {8, "y"}, {101, "b"}}) callback->Invoke("callBack", {id, std::string(text)});
+    for (const auto& [id, text] : {std::pair(101, "a"), {7, "x"}, {8, "y"}, {101, "b"}})
+      callback->Invoke("callBack", {id, std::string(text)});
   });
   Java().JoinThreads();
   Step();
@@ -101,8 +105,12 @@ TEST_F(PhoneTest, DeviceOperationsGoThroughTheJavaSide) {
   folder->Answer("getUsableSpace", int64_t{52428799});
   EXPECT_TRUE(Platform().IsDiskFull());
 
-  EXPECT_EQ(RunLua("local P = Brask.xFrame.Platform P.ClipboardCopy('text') P.RestartApplication() return P.ClipboardPaste()"), "text");
-  EXPECT_THAT(Java().TakeCalls(), testing::IsSupersetOf({"restartIntent.setFlags(65536)", "activity.ClipboardPaste(0)"}));
+  EXPECT_EQ(
+      RunLua(
+          "local P = Brask.xFrame.Platform P.ClipboardCopy('text') P.RestartApplication() return P.ClipboardPaste()"),
+      "text");
+  EXPECT_THAT(Java().TakeCalls(),
+              testing::IsSupersetOf({"restartIntent.setFlags(65536)", "activity.ClipboardPaste(0)"}));
   EXPECT_FALSE(Engine::Application().quitRequested);
   Platform().Exit();
   EXPECT_TRUE(Engine::Application().quitRequested);
@@ -120,7 +128,9 @@ TEST_F(PhoneTest, ScriptsCallAnyJavaMethodByName) {
     Activity = Android.Instance.currentActivity
     Activity:JavaObjectCallVoid("Share", {"title", 1, 1 << 40, 0.5, true, Android.ToJavaMap{key = 3}}))");
 
-  EXPECT_THAT(Java().TakeCalls(), testing::IsSupersetOf({R"(map.put("key", "3"))", R"(activity.Share("title", 1, 1099511627776L, 0.5d, true, map))"}));
+  EXPECT_THAT(Java().TakeCalls(),
+              testing::IsSupersetOf(
+                  {R"(map.put("key", "3"))", R"(activity.Share("title", 1, 1099511627776L, 0.5d, true, map))"}));
   EXPECT_THROW(RunLua("Activity:JavaObjectCall_S('GetInit')"), Lua::ScriptError);
   EXPECT_THROW(RunLua("Activity:JavaObjectCallVoid('Unknown')"), Lua::ScriptError);
 }

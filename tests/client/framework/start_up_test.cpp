@@ -26,7 +26,8 @@ TEST_F(StartUpTest, TheConfigurationDecidesHowTheScriptsAreRun) {
     Restart();
     WriteFile("data/assets/game_config.txt", config);
     StartClient();
-    EXPECT_EQ(RunLua("local c = Brask.GameStarter.Instance.config return Mode, c.isAab, c.frameRate"), expected) << config;
+    EXPECT_EQ(RunLua("local c = Brask.GameStarter.Instance.config return Mode, c.isAab, c.frameRate"), expected)
+        << config;
     EXPECT_THAT(TakeLog(LogLevel::Warning), testing::SizeIs(warnings)) << config;
   }
 }
@@ -68,7 +69,8 @@ TEST_F(StartUpTest, AFailingTearDownStillReleasesTheModulesAndReachesTheErrorFil
   Restart();
 
   EXPECT_THAT(ReadFile("persistent/log/error_front.log"), HasSubstr("stuck"));
-  EXPECT_THAT(ReadFile("persistent/log/log_front.log"), testing::ContainsRegex("\\[R\\]..-.. ..:..:..\\....:released true"));
+  EXPECT_THAT(ReadFile("persistent/log/log_front.log"),
+              testing::ContainsRegex("\\[R\\]..-.. ..:..:..\\....:released true"));
 }
 
 TEST_F(StartUpTest, AModuleNameIsNeverRunAsCode) {

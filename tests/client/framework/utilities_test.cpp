@@ -38,7 +38,8 @@ TEST(BytesTest, InflationIsWholeAndBounded) {
 }
 
 TEST(ViewMathTest, AnglesAndRotations) {
-  const std::pair<Vec2Int, int> angles[] = {{{1, 1}, 44}, {{-1, 1}, 136}, {{-1, -1}, 224}, {{1, -1}, 316}, {{0, -1}, 270}, {{1, 0}, 0}, {{0, 0}, 0}, {{-3, -4}, 233}};
+  const std::pair<Vec2Int, int> angles[] = {{{1, 1}, 44},   {{-1, 1}, 136}, {{-1, -1}, 224}, {{1, -1}, 316},
+                                            {{0, -1}, 270}, {{1, 0}, 0},    {{0, 0}, 0},     {{-3, -4}, 233}};
   for (const auto& [direction, angle] : angles) EXPECT_EQ(MathViewUtils::Vector2ToAngle(direction), angle);
   EXPECT_NEAR(MathViewUtils::Vector2ToAngle(Vec2(-1, -1)), 225, 1e-4);
   EXPECT_EQ(MathViewUtils::VectorToAngle60({}), 330);

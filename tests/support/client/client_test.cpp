@@ -13,7 +13,9 @@ std::string ScriptFile(const std::string& module) { return "data/assets/Lua/" + 
 
 }  // namespace
 
-void ClientTest::ShipScript(const std::string& module, const std::string& code) const { WriteFile(ScriptFile(module), code); }
+void ClientTest::ShipScript(const std::string& module, const std::string& code) const {
+  WriteFile(ScriptFile(module), code);
+}
 
 void ClientTest::ShipAsset(const std::string& path, Engine::AssetLibrary::Recipe recipe, const std::string& bundle) {
   Engine::Assets().Define(ToLower(path), std::move(recipe));
@@ -40,7 +42,8 @@ void ClientTest::WriteBundles() const {
 
 void ClientTest::StartClient() {
   const std::pair<const char*, const char*> leastScripts[] = {
-      {"Library.LuaInit", "function CreateObject(path, object) return setmetatable({object = object}, {__index = require(path)}) end"},
+      {"Library.LuaInit",
+       "function CreateObject(path, object) return setmetatable({object = object}, {__index = require(path)}) end"},
       {"Update.UpdateApp", "return {Run = function() end}"},
   };
   for (const auto& [module, code] : leastScripts) {
@@ -54,14 +57,16 @@ void ClientTest::StartClient() {
 std::string ClientTest::RunLua(const std::string& code) const {
   std::string results;
   const char* separator = "";
-  for (const Lua::Value& value : LuaManager::Instance()->DoString(code)) results += std::exchange(separator, " ") + value.ToString();
+  for (const Lua::Value& value : LuaManager::Instance()->DoString(code))
+    results += std::exchange(separator, " ") + value.ToString();
   return results;
 }
 
 LuaSceneComponent& ClientTest::AttachScript(Engine::SceneObject& object, const std::string& code) {
   const std::string module = Format("Attached{0}", ++scriptCount_);
   ShipScript(module, code);
-  return object.AddComponent<LuaSceneComponent>([&](LuaSceneComponent& component) { component.m_LuaFilePath = module; });
+  return object.AddComponent<LuaSceneComponent>(
+      [&](LuaSceneComponent& component) { component.m_LuaFilePath = module; });
 }
 
 }  // namespace Brask

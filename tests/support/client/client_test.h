@@ -25,7 +25,9 @@ class ClientTest : public EngineTest {
   void StartClient();
   // Runs Lua and gives its results as texts, joined with blanks.
   std::string RunLua(const std::string& code) const;
-  void SetGlobal(const std::string& name, const auto& value) const { LuaManager::Instance()->Env()->globals().Set(name, value); }
+  void SetGlobal(const std::string& name, const auto& value) const {
+    LuaManager::Instance()->Env()->globals().Set(name, value);
+  }
   // Binds the object to an instance of the table that the code returns.
   LuaSceneComponent& AttachScript(Engine::SceneObject& object, const std::string& code);
 

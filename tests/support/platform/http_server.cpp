@@ -44,7 +44,8 @@ HttpServer::HttpServer(std::function<Answer(const Request&)> handler)
   sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
   auto* const generic = reinterpret_cast<sockaddr*>(&address);
   socklen_t size = sizeof address;
-  if (bind(listener_, generic, size) != 0 || listen(listener_, 16) != 0 || getsockname(listener_, generic, &size) != 0) {
+  if (bind(listener_, generic, size) != 0 || listen(listener_, 16) != 0 ||
+      getsockname(listener_, generic, &size) != 0) {
     throw Error("The test server cannot listen");
   }
   port_ = ntohs(address.sin_port);
@@ -66,7 +67,9 @@ HttpServer::Answer HttpServer::Ranged(const Request& request, const std::string&
   return start < content.size() ? Answer{206, content.substr(start)} : Answer{416};
 }
 
-std::string HttpServer::Url(const std::string& target) const { return Format("http://127.0.0.1:{0}{1}", port_, target); }
+std::string HttpServer::Url(const std::string& target) const {
+  return Format("http://127.0.0.1:{0}{1}", port_, target);
+}
 
 std::vector<HttpServer::Request> HttpServer::requests() const {
   const std::lock_guard lock(mutex_);
@@ -82,7 +85,8 @@ void HttpServer::Serve(int connection) {
   requests_.push_back(*request);
 
   const Answer answer = handler_(*request);
-  std::string bytes = Format("HTTP/1.1 {0} Answer\r\nConnection: close\r\nContent-Length: {1}\r\n", answer.status, answer.body.size());
+  std::string bytes =
+      Format("HTTP/1.1 {0} Answer\r\nConnection: close\r\nContent-Length: {1}\r\n", answer.status, answer.body.size());
   for (const auto& [name, value] : answer.headers) bytes += name + ": " + value + "\r\n";
   bytes += "\r\n" + answer.body.substr(0, request->method == "HEAD" ? 0 : answer.cutAfter.value_or(answer.body.size()));
   send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
