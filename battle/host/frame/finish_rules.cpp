@@ -43,11 +43,6 @@ bool IsFailConditionMet(const BattleObj& battle, const MainlandDesc& stage) {
          isHeroDie(battle, stage.failConditionParam);
 }
 
-bool IsOutOfTime(const BattleObj& battle) {
-  const int32_t seconds = GetMainlandDescTimeLimit(*battle.mainlandDesc, battle.initBattleData->MainlandScene);
-  return seconds >= 1 && GetBattleShowTimeMs(battle) > seconds * 1000;
-}
-
 bool AlwaysWins(const BattleObj& battle) {
   const int32_t setting = battle.initBattleData->AbTestMainlandAlwaysWin;
   return setting != kCancelStageSetting && (setting == 1 || battle.mainlandDesc->AlwaysWin == 1);
@@ -152,6 +147,11 @@ int32_t GetMainlandDescTimeLimit(const MainlandDesc& stage, int32_t scene) {
   if (scene <= 0 || scene > stage.sceneNum) return stage.timeLimit;
   const int32_t sceneLimit = ArrayUtils::GetValueOrDefault(stage.groupTimeLimit, scene - 1);
   return sceneLimit > 0 ? sceneLimit : stage.timeLimit;
+}
+
+bool IsOutOfTime(const BattleObj& battle) {
+  const int32_t seconds = GetMainlandDescTimeLimit(*battle.mainlandDesc, battle.initBattleData->MainlandScene);
+  return seconds >= 1 && GetBattleShowTimeMs(battle) > seconds * 1000;
 }
 
 bool isHeroDie(const BattleObj& battle, int32_t descId) {

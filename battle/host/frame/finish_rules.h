@@ -41,6 +41,9 @@ BattleResultType GetBattleFinishType(BattleObj& battle, const MainlandDesc& stag
 // In seconds; below 1 there is no limit.
 int32_t GetMainlandDescTimeLimit(const MainlandDesc& stage, int32_t scene);
 
+// Whether show time has passed the limit of the record's scene.
+bool IsOutOfTime(const BattleObj& battle);
+
 // True as well for a desc id that has not entered yet.
 bool isHeroDie(const BattleObj& battle, int32_t descId);
 

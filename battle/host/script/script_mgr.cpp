@@ -1,9 +1,8 @@
 #include "battle/host/script/script_mgr.h"
 
-#include <initializer_list>
 #include <utility>
 
-#include "battle/host/script/script_base.h"
+#include "battle/host/script/campaign/scripts.h"
 #include "core/base/arith.h"
 
 namespace Brask {
@@ -19,8 +18,17 @@ std::unique_ptr<const ScriptMainlandBase> Create() {
   return std::make_unique<Script>();
 }
 
-// One line a script: {MainlandScriptID::Name, Create<Class>}.
-constexpr std::initializer_list<ScriptEntry> kScripts = {};
+constexpr ScriptEntry kScripts[] = {
+    {MainlandScriptID::Hangup, Create<ScriptMainlandSmall>},
+    {MainlandScriptID::NewbieXiuXing, Create<ScriptMainlandNewbieXiuXing>},
+    {MainlandScriptID::NewbieSpell, Create<ScriptMainlandNewbieSpell>},
+    {MainlandScriptID::Dungeon, Create<ScriptMainlandDungeon>},
+    {MainlandScriptID::SummonFirstHero, Create<ScriptMainlandSummonFirstHero>},
+    {MainlandScriptID::ManyStageRaid, Create<ScriptManyStageRaid>},
+    {MainlandScriptID::TowerDefence, Create<ScriptMainlandTowerDefence>},
+    {MainlandScriptID::UnionHunt, Create<ScriptMainlandUnionHunt>},
+    {MainlandScriptID::UnionExpedition, Create<ScriptMainlandUnionExpedition>},
+};
 
 }  // namespace
 

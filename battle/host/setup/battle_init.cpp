@@ -14,6 +14,7 @@
 #include "battle/host/script/relics.h"
 #include "battle/host/script/script_base.h"
 #include "battle/host/script/script_svc.h"
+#include "battle/host/script/tower_defence_svc.h"
 #include "battle/host/setup/commander_creation.h"
 #include "battle/host/setup/creation_steps.h"
 #include "battle/host/setup/enemy_line_up.h"
@@ -102,6 +103,7 @@ void InitBattle(BattleObj& battle) {
   InitCommander(battle);
   InitHero(battle);
   InitMonster(battle);
+  if (battle.combatType == MainlandCombatType::TowerDefense) BattleTDSvc::InitTowerDefence(battle);
 
   InitDungeonInfo(battle);
   InitRandomNoMoveTime(battle);

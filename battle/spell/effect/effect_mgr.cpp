@@ -35,6 +35,7 @@ static constexpr EffectEntry kEffects[] = {
     // Magic fields and plumes.
 
     // Spells and cooldowns.
+    {EffectType::ReplaceManualSpell, EffectInstance<class SpellEffectReplaceManualSpell>},
 
     // The state of the battle and of its sides.
 
