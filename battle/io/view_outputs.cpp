@@ -3,7 +3,7 @@
 #include "battle/buff/rules/buff_event.h"
 #include "battle/buff/state/buff_enums.h"
 #include "battle/hero/battle_hero_ext.h"
-#include "battle/hero/property/military_continue_part.h"
+#include "battle/hero/property/part/military_continue_part.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/frame/battle_outputs.h"
 #include "battle/host/record/buff_outputs.h"

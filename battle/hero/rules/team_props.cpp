@@ -3,7 +3,7 @@
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/property/hero_prop_calc.h"
 #include "battle/hero/property/hero_spell_svc.h"
-#include "battle/hero/property/honor_wall_part.h"
+#include "battle/hero/property/part/honor_wall_part.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/record/battle_info.h"
 #include "battle/host/record/statistics_records.h"
@@ -96,7 +96,7 @@ bool InitHeroProp(BattleObj& battle, BattleHero& hero, Ptr<const std::map<RaceTy
   const int32_t kind = battle.isPVP() ? kAgainstPlayers : kAgainstMonsters;
   const MainlandDesc& stage = *battle.mainlandDesc;
   const auto honors = HonorWallPart::GetHonorWallIds(side.honor.HonorWallIds, kind, stage.mainlandType, stage.subtype);
-  const auto extraHonors = HonorWallPart::GetHonorWallEXIdsInBattle(honors, kind, stage.mainlandType, stage.subtype);
+  const auto extraHonors = HonorWallPart::GetHonorWallEXIdsInBattle(honors, stage.mainlandType, stage.subtype);
   return CalculatePlayerPropUtils::CalculateHeroProp(info, hero.prop, &side.treasure.PropData, &side.professionTree,
                                                      &side.wakeUp, &side.military, record.ProvingGroundBlessLevel,
                                                      honors, side.honor.HonorWallLevel, extraHonors);

@@ -2,8 +2,8 @@
 
 #include "battle/ai/move/walking.h"
 #include "battle/hero/battle_hero_ext.h"
-#include "battle/hero/property/military_continue_part.h"
-#include "battle/hero/property/treasure_part.h"
+#include "battle/hero/property/part/military_continue_part.h"
+#include "battle/hero/property/part/treasure_part.h"
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/hero/rules/hurt/hurt.h"
 #include "battle/host/battle_log.h"

@@ -73,12 +73,12 @@ Ptr<BattleHero> CreateCommander(BattleObj& battle, int32_t commanderId, int32_t 
   hero.initSide = hero.fightSide = side;
   PlaceOnMap(hero, battle.lineposDesc->battleAreaX / 2, battle.lineposDesc->battleAreaZ / 2, FacingOfSide(side));
 
-  BattlePropCalcSvc::InitCommanderProp(hero, *desc, hero.featureConfigId, hero.propConfigId);
+  BattlePropCalcSvc::InitCommanderProp(hero, hero.featureConfigId, hero.propConfigId);
   BattleHeroExt::SetAIAction(hero, HeroActionType::Idle);
   hero.noEnergy = true;
   BattleSpellInitSvc::InitCommanderSpell(hero, *desc);
   BattleLogicUpdate::UpdateAtkSpeedInfo(hero);
-  BattlePropCalcSvc::InitStartProp(battle, hero);
+  BattlePropCalcSvc::InitStartProp(hero);
   InitHeroHurtTime(battle, hero);
   BATTLE_TRACE(battle, "BattleInitSvc.CreateCommander hero {0} succ", hero.DescId);
   return &hero;

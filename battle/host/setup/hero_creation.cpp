@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "battle/hero/battle_hero_ext.h"
-#include "battle/hero/property/arena_part.h"
 #include "battle/hero/property/battle_prop_calc.h"
 #include "battle/hero/property/entity_item_operate.h"
-#include "battle/hero/property/military_continue_part.h"
+#include "battle/hero/property/part/arena_part.h"
+#include "battle/hero/property/part/military_continue_part.h"
+#include "battle/hero/property/part/wakeup_potential_part.h"
 #include "battle/hero/property/race_counts.h"
 #include "battle/hero/property/spell_sets.h"
-#include "battle/hero/property/wakeup_potential_part.h"
 #include "battle/hero/rules/hero_state_svc.h"
 #include "battle/hero/rules/team_props.h"
 #include "battle/host/battle_log.h"
@@ -104,7 +104,7 @@ void FileHero(BattleObj& battle, BattleHero& hero) {
 void DeriveFromProperties(BattleObj& battle, BattleHero& hero) {
   BattleLogicUpdate::UpdateAtkSpeedInfo(hero);
   SetWalkSpeed(hero);
-  BattlePropCalcSvc::InitStartProp(battle, hero);
+  BattlePropCalcSvc::InitStartProp(hero);
   InitHeroHurtTime(battle, hero);
 }
 
@@ -286,7 +286,7 @@ Ptr<BattleHero> InitHero(BattleObj& battle, HeroInfo& heroInfo, int32_t side,
 
   if (!BattleHeroSvc::InitHeroProp(battle, hero, raceNumMap, arenaProps)) return nullptr;
   InitHeroAddProp(battle, hero.prop, side);
-  if (!BattleSpellInitSvc::InitHeroSpell(battle, hero, *desc)) return nullptr;
+  if (!BattleSpellInitSvc::InitHeroSpell(battle, hero)) return nullptr;
   DeriveFromProperties(battle, hero);
   BATTLE_TRACE(battle, "BattleInitSvc.InitHero hero {0} succ", hero.DescId);
   return &hero;

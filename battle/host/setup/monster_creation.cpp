@@ -165,7 +165,7 @@ Ptr<BattleHero> CreateMonster(BattleObj& battle, const MonsterOrder& order) {
   InitBehaviour(hero, *desc);
 
   BattleLogicUpdate::UpdateAtkSpeedInfo(hero);
-  BattlePropCalcSvc::InitStartProp(battle, hero);
+  BattlePropCalcSvc::InitStartProp(hero);
   if (hero.heroType == HeroType::Summon) BattleStatisticSvr::OnCallSummon(battle, hero);
   InitHeroHurtTime(battle, hero);
   if (hero.BigBodySummonUnit > 0) HeroBodyManager::AddBodyUnit(battle, hero, hero.BigBodySummonUnit - 1);

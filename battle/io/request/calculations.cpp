@@ -3,11 +3,11 @@
 #include <map>
 #include <optional>
 
-#include "battle/hero/property/arena_part.h"
 #include "battle/hero/property/hero_prop_calc.h"
 #include "battle/hero/property/hero_spell_svc.h"
-#include "battle/hero/property/honor_wall_part.h"
-#include "battle/hero/property/military_continue_part.h"
+#include "battle/hero/property/part/arena_part.h"
+#include "battle/hero/property/part/honor_wall_part.h"
+#include "battle/hero/property/part/military_continue_part.h"
 #include "battle/hero/property/race_counts.h"
 #include "battle/hero/property/spell_sets.h"
 #include "battle/hero/rules/team_props.h"
@@ -75,7 +75,7 @@ class Progression {
                                     honorLevel_, {});
   }
   bool CalculateWithout(int32_t systems, const HeroInfo& hero, HeroProp& prop) const {
-    return Props::CalculateHeroPropNoSys(hero, prop, &treasures_, &tree_, &wakeUp_, &military_, blessLevel_, systems,
+    return Props::CalculateHeroPropNoSys(hero, prop, &treasures_, &tree_, wakeUp_, military_, blessLevel_, systems,
                                          honorIds_, honorLevel_, {});
   }
 

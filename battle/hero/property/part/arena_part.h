@@ -6,11 +6,10 @@
 #include "battle/fwd.h"
 #include "battle/host/record/id_value.h"
 
-namespace Brask {
+namespace Brask::ArenaPart {
 
-namespace ArenaPart {
-
+// The day's properties, once for each recommended hero among `heros`. None when the day has no rule.
 std::optional<std::vector<IDValue32>> GetAddProps(int32_t seasonNum, int32_t day, const std::vector<int32_t>& heros);
+void AddProps(HeroProp& heroProp, const std::vector<IDValue32>& props);
 
-}  // namespace ArenaPart
-}  // namespace Brask
+}  // namespace Brask::ArenaPart
