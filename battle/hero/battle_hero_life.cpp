@@ -1,6 +1,6 @@
 // The operations of BattleHero that call the rules.
-#include "battle/buff/effect/moribund.h"
-#include "battle/buff/effect/revive.h"
+#include "battle/buff/effect/revival/moribund.h"
+#include "battle/buff/effect/revival/revive.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/hero/state/battle_hero.h"

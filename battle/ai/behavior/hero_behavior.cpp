@@ -8,7 +8,7 @@
 #include "battle/ai/select/spell_select.h"
 #include "battle/ai/select/target_select.h"
 #include "battle/ai/state/movement.h"
-#include "battle/buff/effect/moribund.h"
+#include "battle/buff/effect/revival/moribund.h"
 #include "battle/buff/rules/buff_queries.h"
 #include "battle/buff/state/battle_buff.h"
 #include "battle/hero/rules/death.h"

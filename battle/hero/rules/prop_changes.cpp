@@ -1,7 +1,7 @@
 #include "battle/hero/rules/prop_changes.h"
 
-#include "battle/buff/effect/add_prop.h"
-#include "battle/buff/effect/hp_max.h"
+#include "battle/buff/effect/property/add_prop.h"
+#include "battle/buff/effect/property/hp_max.h"
 #include "battle/buff/rules/buff_creator.h"
 #include "battle/buff/rules/buff_event.h"
 #include "battle/buff/state/battle_buff.h"

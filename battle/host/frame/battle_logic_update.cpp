@@ -4,7 +4,7 @@
 
 #include "battle/ai/behavior/hero_behavior.h"
 #include "battle/ai/behavior/magic_field_behavior.h"
-#include "battle/buff/effect/revive.h"
+#include "battle/buff/effect/revival/revive.h"
 #include "battle/buff/rules/buff_registry.h"
 #include "battle/damage/bullet_control.h"
 #include "battle/effect/summon/leave_battle.h"

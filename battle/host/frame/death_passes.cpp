@@ -1,7 +1,7 @@
 #include "battle/host/frame/death_passes.h"
 
 #include "battle/ai/select/target_select.h"
-#include "battle/buff/effect/hp_max.h"
+#include "battle/buff/effect/property/hp_max.h"
 #include "battle/buff/rules/buff_removal.h"
 #include "battle/damage/bullet_control.h"
 #include "battle/effect/summon/dead_area.h"

@@ -42,18 +42,64 @@ static constexpr EffectEntry kEffects[] = {
     // Signs, runes, energy and rage.
 
     // Buffs: maximum hit points and property transfers.
+    {EffectType::AddHpMax, EffectInstance<class BuffEffectAddHpMax>},
+    {EffectType::LoseHpMaxByRate, EffectInstance<class BuffEffectLoseHpMaxByRate>},
+    {EffectType::SetLostHpLimit, EffectInstance<class BuffEffectSetLostHpLimit>},
+    {EffectType::ConditionLoseHpMax, EffectInstance<class BuffEffectConditionLoseHpMax>},
 
     // Buffs: properties.
+    {EffectType::AddProp, EffectInstance<class BuffEffectAddProp>},
 
     // Buffs: spell parameters and per-hit properties.
 
     // Buffs: damage.
+    {EffectType::DOT, EffectInstance<class BuffEffectDOT>},
+    {EffectType::BuffDelayDmgAdd, EffectInstance<class BuffEffectDelayDmgAdd>},
+    {EffectType::BuffDelayDmg, EffectInstance<class BuffEffectDelayDmg>},
+    {EffectType::DmgByBuffTimeLoseHp, EffectInstance<class BuffEffectDmgByBuffTimeLoseHp>},
+    {EffectType::BuffDmgByDef, EffectInstance<class BuffEffectDmgByDef>},
+    {EffectType::DmgByBuffLayer, EffectInstance<class BuffEffectDmgByBuffLayer>},
+    {EffectType::BuffDmgByAttacked, EffectInstance<class BuffEffectDmgByAttacked>},
+    {EffectType::BuffOwnerHpRateDamage, EffectInstance<class BuffEffectBuffOwnerHpRateDamage>},
+    {EffectType::AbsorbDmgToSave, EffectInstance<class BuffEffectAbsorbDmgToSave>},
+    {EffectType::AbsorbDmgAndImmune, EffectInstance<class BuffEffectAbsorbDmgAndImmune>},
+    {EffectType::SetBeHurtMaxDmg, EffectInstance<class BuffEffectSetBeHurtMaxDmg>},
 
     // Buffs: revival and near death.
+    {EffectType::Revive, EffectInstance<class BuffEffectRevive>},
+    {EffectType::MoribundInfo, EffectInstance<class BuffEffectMoribundInfo>},
 
     // Buffs: shields and heals.
+    {EffectType::AddShield, EffectInstance<class BuffEffectShield>},
+    {EffectType::ShieldHGZD, EffectInstance<class BuffEffectShieldHGZD>},
+    {EffectType::AddAddShieldGain, EffectInstance<class BuffEffectAddShieldGain>},
+    {EffectType::ShieldTransformHeal, EffectInstance<class BuffEffectShieldTransformHeal>},
+    {EffectType::ShieldTransformHpMax, EffectInstance<class BuffEffectShieldTransformHpMax>},
+    {EffectType::ReduceShdOnDamage, EffectInstance<class BuffEffectReduceShdOnDmg>},
+    {EffectType::CauseDmgAddShield, EffectInstance<class BuffEffectCauseDmgAddShield>},
+    {EffectType::ConvertDmgToShield, EffectInstance<class BuffEffectConvertDmgToShield>},
+    {EffectType::OverflowHealToShield, EffectInstance<class BuffEffectOverflowHealToShield>},
+    {EffectType::OverflowStealToShield, EffectInstance<class BuffEffectOverflowStealToShield>},
+    {EffectType::DissolveHeal, EffectInstance<class BuffEffectDissolveHeal>},
+    {EffectType::SecondaryHeal, EffectInstance<class BuffEffectSecondaryHeal>},
+    {EffectType::PandaHealChain, EffectInstance<class BuffEffectPandaHealChain>},
 
     // Buffs: control and immunities.
+    {EffectType::SetState, EffectInstance<class BuffEffectSetState>},
+    {EffectType::Taunt, EffectInstance<class BuffEffectTaunt>},
+    {EffectType::Fear, EffectInstance<class BuffEffectFear>},
+    {EffectType::SpecialStun1, EffectInstance<class BuffEffectSpecialStun1>},
+    {EffectType::LockTarget, EffectInstance<class BuffEffectLockTarget>},
+    {EffectType::RandomMove, EffectInstance<class BuffEffectRandomMove>},
+    {EffectType::ShenXingNingZhi, EffectInstance<class BuffEffectShenXingNingZhi>},
+    {EffectType::SetImmuneState, EffectInstance<class BuffEffectSetImmuneState>},
+    {EffectType::OnlySetImmuneState, EffectInstance<class BuffEffectOnlySetImmuneState>},
+    {EffectType::ImmuneDmg, EffectInstance<class BuffEffectImmuneDmg>},
+    {EffectType::ImmuneDeadlyHit, EffectInstance<class BuffEffectImmuneDeadlyHit>},
+    {EffectType::ImmuneDeadlyHitNew, EffectInstance<class BuffEffectImmuneDeadlyHitNew>},
+    {EffectType::ImmuneEffect, EffectInstance<class BuffEffectImmuneEffect>},
+    {EffectType::SpecialImmune, EffectInstance<class BuffEffectSpecialImmune>},
+    {EffectType::ConditionImmuneDmg, EffectInstance<class BuffEffectConditionImmuneDmg>},
 
     // Buffs: extra buffs, triggers and times.
 

@@ -2,8 +2,8 @@
 #include <cstdlib>
 
 #include "battle/ai/state/movement.h"
-#include "battle/buff/effect/moribund.h"
-#include "battle/buff/effect/revive.h"
+#include "battle/buff/effect/revival/moribund.h"
+#include "battle/buff/effect/revival/revive.h"
 #include "battle/buff/rules/buff_event.h"
 #include "battle/buff/rules/immune_events.h"
 #include "battle/buff/rules/immunity.h"

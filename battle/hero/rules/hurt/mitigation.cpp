@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "battle/ai/state/movement.h"
-#include "battle/buff/effect/damage_cap.h"
-#include "battle/buff/effect/delayed_damage.h"
+#include "battle/buff/effect/damage/damage_cap.h"
+#include "battle/buff/effect/damage/delayed_damage.h"
 #include "battle/buff/rules/buff_event.h"
 #include "battle/buff/rules/buff_queries.h"
 #include "battle/buff/rules/buff_removal.h"

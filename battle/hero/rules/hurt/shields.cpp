@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/buff/effect/shield.h"
+#include "battle/buff/effect/shield/shield.h"
 #include "battle/buff/rules/buff_removal.h"
 #include "battle/effect/buff/add_buff.h"
 #include "battle/hero/battle_hero_ext.h"

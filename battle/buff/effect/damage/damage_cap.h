@@ -7,6 +7,9 @@ namespace Brask {
 
 class BuffEffectSetBeHurtMaxDmg : public BuffEffectBase {
  public:
+  // `param2`, or with `param1` 1 that share of the owner's maximum hit points.
+  static int64_t GetLimitValue(const BattleBuff& buff, const NewSpellEffectDesc& desc);
+
   // Whether the cap applies to a hit of this cast.
   static bool CheckTypeByHurt(const OneHurtMaxDmg& cap, Ptr<const SpellCastParam> castParam);
 

@@ -1,0 +1,134 @@
+// Buff effects that make their owner refuse buffs, effects and spells.
+#include <algorithm>
+
+#include "battle/buff/effect/buff_effect_base.h"
+#include "battle/buff/effect/effect_trace.h"
+#include "battle/buff/effect/record_list.h"
+#include "battle/buff/rules/buff_removal.h"
+#include "battle/buff/rules/immune_events.h"
+#include "battle/buff/rules/immunity.h"
+#include "battle/spell/effect/effect_instance.h"
+#include "battle/spell/effect/row_params.h"
+
+namespace Brask {
+namespace {
+
+// What becomes of the buffs that the owner has already, when it turns immune to their tag.
+enum class PresentBuffs { Kept, Removed };
+
+// Each parameter of the row is a tag, and the argument of the same number holds it once it has been counted.
+void CountTags(const BuffEffectContext& context, PresentBuffs present, std::string_view effectName) {
+  const auto& [battle, buff, args, desc] = context;
+  BattleHero& owner = *buff.owner;
+  if (args.execCount != 0) {
+    BATTLE_TRACE(battle, "{0}.DoEffectInner hero {1} buff {2} already exec", effectName, owner.objId, buff.DescId);
+    return;
+  }
+  const auto tags = ParamsOf(desc);
+  for (int32_t slot = 0; slot < Count(tags); ++slot) {
+    const BuffType2 tag{tags[slot]};
+    if (!HeroImmuneStateSvc::AddState(owner, tag)) continue;
+    if (present == PresentBuffs::Removed) SpellBuffSvc::RemoveAllBuffByBuffType2(battle, owner, tag);
+    args.Arg(slot) = tags[slot];
+    BATTLE_TRACE(battle, "{0}.DoEffectInner add {1}", effectName, tags[slot]);
+  }
+}
+
+void ReleaseTags(const BuffEffectContext& context, std::string_view effectName) {
+  for (int32_t slot = 0; slot < EffectArgs::ArgCount; ++slot) {
+    const int64_t tag = std::exchange(context.args.Arg(slot), 0);
+    if (tag <= 0) continue;
+    HeroImmuneStateSvc::SubState(*context.buff.owner, static_cast<BuffType2>(tag));
+    BATTLE_TRACE(context.battle, "{0}.RemoveEffectInner sub {1}", effectName, tag);
+  }
+}
+
+}  // namespace
+
+class BuffEffectSetImmuneState : public BuffEffectBase {
+ public:
+  void DoEffectInner(const BuffEffectContext& context, SpellCastParam&, int32_t) const override {
+    CountTags(context, PresentBuffs::Removed, "BuffEffectSetImmuneState");
+  }
+
+  void RemoveEffectInner(const BuffEffectContext& context) const override {
+    ReleaseTags(context, "BuffEffectSetImmuneState");
+  }
+};
+BRASK_EFFECT(BuffEffectSetImmuneState);
+
+class BuffEffectOnlySetImmuneState : public BuffEffectBase {
+ public:
+  void DoEffectInner(const BuffEffectContext& context, SpellCastParam&, int32_t) const override {
+    CountTags(context, PresentBuffs::Kept, "BuffEffectOnlySetImmuneState");
+  }
+
+  void RemoveEffectInner(const BuffEffectContext& context) const override {
+    ReleaseTags(context, "BuffEffectOnlySetImmuneState");
+  }
+};
+BRASK_EFFECT(BuffEffectOnlySetImmuneState);
+
+// A chance to refuse one type of effect. The entry is made once, and gains uses when the buff is refreshed.
+class BuffEffectImmuneEffect : public BuffEffectBase {
+ public:
+  void DoEffectInner(const BuffEffectContext& context, SpellCastParam&, int32_t) const override {
+    const BattleBuff& buff = context.buff;
+    Shared<EffectImmuneEx> present;
+    if (ImmuneEffectSvr::CheckHasImmuneEffect(*buff.owner, buff.DescId, EffectType{context.desc.param3}, present))
+      return;
+    InitImmuneEffect(*ImmuneEffectSvr::NewEffectImmuneEx(*buff.owner, buff.DescId), context.desc);
+  }
+
+  void RefreshBuffByInner(const BuffEffectContext& context) const override {
+    const auto& [battle, buff, args, desc] = context;
+    BattleHero& owner = *buff.owner;
+    int32_t count = 0;
+    const bool found =
+        ImmuneEffectSvr::AddImmuneEffectCount(owner, buff.DescId, EffectType{desc.param3},
+                                              /*changeCount=*/std::max(desc.param7, 1), /*rate=*/desc.param2, count);
+    if (!found && BattleLogExtension::TraceOn()) {
+      BattleLogExtension::Error(battle,
+                                "BuffEffectImmuneEffect.RefreshBuffByInner:【ERROR】 => AddCount Failed NotFound "
+                                "Hero:{0}-{1}, buffDescId:{2}",
+                                owner.objId, owner.DescId, buff.DescId);
+    }
+    TraceBuffEffect(context, "BuffEffectImmuneEffect.RefreshBuffByInner", "count", count);
+  }
+
+  void RemoveEffectInner(const BuffEffectContext& context) const override {
+    RecordList::RemoveFirst(context.buff.owner->spellExt.effectImmuneList, &EffectImmuneEx::buffId,
+                            context.buff.DescId);
+  }
+
+ private:
+  static void InitImmuneEffect(EffectImmuneEx& immunity, const NewSpellEffectDesc& desc) {
+    immunity.count = desc.param1;
+    immunity.param = desc.param2;
+    immunity.effectType = EffectType{desc.param3};
+    immunity.effectTypeParam = desc.param4;
+    immunity.effectTypeParam2 = desc.param5;
+    immunity.isShow = desc.param6;
+  }
+};
+BRASK_EFFECT(BuffEffectImmuneEffect);
+
+// A conditional immunity against an enemy's damage or spells.
+class BuffEffectSpecialImmune : public BuffEffectBase {
+ public:
+  void DoEffectInner(const BuffEffectContext& context, SpellCastParam&, int32_t) const override {
+    ImmuneStateMgr::AddImmuneEvent(*context.buff.owner, context.desc);
+  }
+
+  void RemoveEffectInner(const BuffEffectContext& context) const override {
+    BattleHero& owner = *context.buff.owner;
+    if (!ImmuneStateMgr::RemoveImmuneEvent(owner, context.desc)) return;
+    BATTLE_TRACE(context.battle,
+                 "BuffEffectImmuneEffectBySpell.RemoveEffectInner:【INFO】-> Remove EventImmune Suc: "
+                 "ImmuneStateType:{0};Hero:{1}-{2},CondId:{3}",
+                 context.desc.param1, owner.objId, owner.DescId, context.desc.param10);
+  }
+};
+BRASK_EFFECT(BuffEffectSpecialImmune);
+
+}  // namespace Brask
