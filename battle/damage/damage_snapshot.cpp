@@ -23,4 +23,18 @@ Shared<DamageCalcParam> CreateDamageCalcParam(BattleObj& battle, const BattleHer
                                                      .magicRateAdd = GetProp(hero, CSPropIDType::MagicDmgAddRate)});
 }
 
+void SetHeroPropByDmgParam(BattleHero& npcHero, const DamageCalcParam& dmgParam) {
+  using BattleHeroExt::SetProp;
+  npcHero.profProp = ProfProp{dmgParam.profProp};
+  npcHero.profType = ProfType{dmgParam.profType};
+  npcHero.level = dmgParam.level;
+  SetProp(npcHero, CSPropIDType::Atk, dmgParam.atk);
+  SetProp(npcHero, CSPropIDType::DmgRate, dmgParam.dmgRate);
+  SetProp(npcHero, CSPropIDType::CriPower, dmgParam.criPower);
+  SetProp(npcHero, CSPropIDType::CriRate, dmgParam.criRate);
+  SetProp(npcHero, CSPropIDType::DmgConvRate, dmgParam.dmgConvRate);
+  SetProp(npcHero, CSPropIDType::PhysicalRateAdd, dmgParam.phyRateAdd);
+  SetProp(npcHero, CSPropIDType::MagicDmgAddRate, dmgParam.magicRateAdd);
+}
+
 }  // namespace Brask::BattleDamageCalc

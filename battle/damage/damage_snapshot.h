@@ -8,7 +8,7 @@ namespace Brask::BattleDamageCalc {
 // Takes the battle's next cast sequence number.
 Shared<DamageCalcParam> CreateDamageCalcParam(BattleObj& battle, const BattleHero& hero);
 
-// Loads the snapshot into the creature that stands in for the caster.
+// Makes the creature a stand-in for the caster of the snapshot.
 void SetHeroPropByDmgParam(BattleHero& npcHero, const DamageCalcParam& dmgParam);
 
 }  // namespace Brask::BattleDamageCalc

@@ -7,4 +7,7 @@ namespace Brask::DmgSepllCastCommon {
 
 void CastDealDmgSpell(BattleHero& hero, BattleSpell& spell, DmgSpellCastDealInfo& info, SpellTransParam& transParam);
 
+// Forgets what that buff had registered.
+void CleanOldInfo(BattleHero& hero, uint32_t buffObjId);
+
 }  // namespace Brask::DmgSepllCastCommon

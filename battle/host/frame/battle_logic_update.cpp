@@ -6,7 +6,7 @@
 #include "battle/ai/behavior/magic_field_behavior.h"
 #include "battle/buff/effect/revival/revive.h"
 #include "battle/buff/rules/buff_registry.h"
-#include "battle/damage/bullet_control.h"
+#include "battle/damage/bullet/bullet_control.h"
 #include "battle/effect/summon/leave_battle.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hero_state_svc.h"

@@ -3,7 +3,7 @@
 #include "battle/ai/select/target_select.h"
 #include "battle/buff/effect/property/hp_max.h"
 #include "battle/buff/rules/buff_removal.h"
-#include "battle/damage/bullet_control.h"
+#include "battle/damage/bullet/bullet_control.h"
 #include "battle/effect/summon/dead_area.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/death.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <thread>
 
-#include "battle/damage/bullet_control.h"
+#include "battle/damage/bullet/bullet_control.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/battle_obj_ext.h"

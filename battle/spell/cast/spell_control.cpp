@@ -4,7 +4,7 @@
 
 #include "battle/ai/select/target_select.h"
 #include "battle/buff/rules/buff_event.h"
-#include "battle/damage/bullet_control.h"
+#include "battle/damage/bullet/bullet_control.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/hero/rules/hero_state_svc.h"

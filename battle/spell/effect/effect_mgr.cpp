@@ -18,8 +18,23 @@ static constexpr EffectEntry kEffects[] = {
     {EffectType::None, EffectInstance<class SpellEffectNone>},
 
     // Damage.
+    {EffectType::Damage, EffectInstance<class SpellEffectDamage>},
+    {EffectType::AbsDamage, EffectInstance<class SpellEffectAbsDamage>},
+    {EffectType::AddExtraDmgByDef, EffectInstance<class SpellEffectAddExtraDmgByDef>},
+    {EffectType::CreatorDmg, EffectInstance<class SpellEffectCreatorDmg>},
+    {EffectType::DmgAddByDistance, EffectInstance<class SpellEffectDmgAddByDistance>},
+    {EffectType::DmgAddByRuneNum, EffectInstance<class SpellEffectDmgAddByRuneNum>},
+    {EffectType::DmgRateAddByBuffLayer, EffectInstance<class SpellEffectDmgRateAddByBuffLayer>},
+    {EffectType::DmgRateAddByHitIdx, EffectInstance<class SpellEffectDmgRateAddByHitIdx>},
+    {EffectType::DmgByBuffType2Layer, EffectInstance<class SpellEffectDmgByBuffType2Layer>},
+    {EffectType::RandomDamage, EffectInstance<class SpellEffectRandomDamage>},
+    {EffectType::DynamicRateDmg, EffectInstance<class SpellEffectDynamicRateDmg>},
+    {EffectType::AddNextSpellDmg, EffectInstance<class SpellEffectAddNextSpellDmg>},
+    {EffectType::AddNextSpellDynamicDmg, EffectInstance<class SpellEffectAddNextSpellDynamicDmg>},
 
     // Heals, hit points and shields.
+    {EffectType::Heal, EffectInstance<class SpellEffectHeal>},
+    {EffectType::AddShieldValue, EffectInstance<class SpellEffectAddShieldValue>},
 
     // Compound effects of single heroes.
 

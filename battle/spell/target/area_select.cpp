@@ -4,7 +4,7 @@
 
 #include "battle/buff/rules/buff_queries.h"
 #include "battle/buff/state/battle_buff.h"
-#include "battle/damage/bullet_fan.h"
+#include "battle/damage/bullet/bullet_fan.h"
 #include "battle/damage/state/bullet.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hero_state_svc.h"

@@ -1,4 +1,4 @@
-#include "battle/damage/bullet_fan.h"
+#include "battle/damage/bullet/bullet_fan.h"
 
 #include "battle/hero/state/battle_hero.h"
 #include "battle/world/map/ai_map_actor.h"
