@@ -1,7 +1,7 @@
 // What the spell, the caster's buffs, the script and the cast make of a calculated amount.
 #include <algorithm>
 
-#include "battle/buff/effect/inc_spell_dmg.h"
+#include "battle/buff/effect/derived/inc_spell_dmg.h"
 #include "battle/damage/absorb_checks.h"
 #include "battle/damage/damage_calc.h"
 #include "battle/hero/battle_hero_ext.h"
