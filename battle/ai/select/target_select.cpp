@@ -128,12 +128,17 @@ void DoMoribundStateFilter(BattleHero& hero) {
 namespace AIHeroTargetSelect {
 
 Ptr<BattleHero> HeroSelectAITargetNearEnemy(BattleHero& hero) {
+  HeroList enemies = BattleHeroSvc::GetAliveEnemy(*hero.Battle, hero);
+  std::erase_if(enemies, [](Ptr<BattleHero> enemy) { return IsMoribund(*enemy); });
+  return BestSelectable(hero, enemies);
+}
+
+Ptr<BattleHero> BestSelectable(BattleHero& hero, const HeroList& enemies) {
   Ptr<BattleHero> best;
   int32_t bestRight = 0;
   int64_t nearest = 0;
-  for (const Ptr<BattleHero> enemy : BattleHeroSvc::GetAliveEnemy(*hero.Battle, hero)) {
+  for (const Ptr<BattleHero> enemy : enemies) {
     if (!HeroStateSvc::CanSelected(*enemy) || !HeroStateSvc::CanSelectedWithStealth(*enemy, &hero)) continue;
-    if (IsMoribund(*enemy)) continue;
 
     const int32_t right = GetAiSelectRight(hero, *enemy);
     const int64_t distance = BattleMapSvc::GetDistance(hero, *enemy);

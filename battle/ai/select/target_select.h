@@ -31,6 +31,9 @@ namespace AIHeroTargetSelect {
 // The best enemy by right, then distance, then by standing straight ahead. It may not be in the map yet.
 Ptr<BattleHero> HeroSelectAITargetNearEnemy(BattleHero& hero);
 
+// The same choice among the given enemies; none when the creature can select none of them.
+Ptr<BattleHero> BestSelectable(BattleHero& hero, const HeroList& enemies);
+
 // 0 out of attack range. Otherwise 1, plus 2 for the caster's AI target, plus 4 for one that has hurt the caster.
 int32_t GetAiSelectRight(BattleHero& caster, BattleHero& target);
 

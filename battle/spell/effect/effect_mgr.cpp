@@ -119,6 +119,24 @@ static constexpr EffectEntry kEffects[] = {
     {EffectType::AbsorbDmgAndImmune, EffectInstance<class BuffEffectAbsorbDmgAndImmune>},
     {EffectType::SetBeHurtMaxDmg, EffectInstance<class BuffEffectSetBeHurtMaxDmg>},
 
+    // Buffs: damage rules, and hooks of single heroes.
+    {EffectType::DmgBear, EffectInstance<class BuffEffectDmgBear>},
+    {EffectType::DmgTransfer, EffectInstance<class BuffEffectDmgTransfer>},
+    {EffectType::DmgTotalBlock, EffectInstance<class BuffEffectDmgTotalBlock>},
+    {EffectType::ConditionBackHurt, EffectInstance<class BuffEffectConditionBackHurt>},
+    {EffectType::HurtAddGrayHp, EffectInstance<class BuffEffectHurtAddGrayHp>},
+    {EffectType::HurtHzCheck, EffectInstance<class BuffEffectHurtHzCheck>},
+    {EffectType::SkeletaltGadDmg, EffectInstance<class BuffEffectSkeletaltGadDmg>},
+    {EffectType::SoulChain, EffectInstance<class BuffEffectSoulChain>},
+    {EffectType::DmgSpellHurtAddBuff, EffectInstance<class BuffEffectDmgSpellHurtAddBuff>},
+    {EffectType::XLZLEffectA, EffectInstance<class BuffEffectXLZLEffectA>},
+    {EffectType::XLZLEffectB, EffectInstance<class BuffEffectXLZLEffectB>},
+    {EffectType::XianglongSuper, EffectInstance<class BuffEffectXianglongSuper>},
+    {EffectType::KillTag, EffectInstance<class BuffEffectKillTag>},
+    {EffectType::LineDmgAndBreakSomeSpell, EffectInstance<class BuffEffectLineDmgAndBreakSomeSpell>},
+    {EffectType::Thump, EffectInstance<class BuffEffectNormalSpellThump>},
+    {EffectType::CooperativeAttack, EffectInstance<class BuffEffectCooperativeAttack>},
+
     // Buffs: revival and near death.
     {EffectType::Revive, EffectInstance<class BuffEffectRevive>},
     {EffectType::MoribundInfo, EffectInstance<class BuffEffectMoribundInfo>},
@@ -156,9 +174,33 @@ static constexpr EffectEntry kEffects[] = {
     {EffectType::ConditionImmuneDmg, EffectInstance<class BuffEffectConditionImmuneDmg>},
 
     // Buffs: extra buffs, triggers and times.
+    {EffectType::NormalAddExtraBuff, EffectInstance<class BuffEffectNormalAddExtraBuff>},
+    {EffectType::AutoAddExtraBuff, EffectInstance<class BuffEffectAutoAddExtraBuff>},
+    {EffectType::ManualAddExtraBuff, EffectInstance<class BuffEffectManualAddExtraBuff>},
+    {EffectType::OnceAddDifferentBuff, EffectInstance<class BuffEffectOnceAddDifferentBuff>},
+    {EffectType::PerLostHpAddBuff, EffectInstance<class BuffEffectPerLostHpAddBuff>},
+    {EffectType::PerLostHpValueAddBuff, EffectInstance<class BuffEffectPerLostHpValueAddBuff>},
+    {EffectType::GetZhenQiAddBuff, EffectInstance<class BuffEffectGetZhenQiAddBuff>},
+    {EffectType::TriggerEventMoreCount, EffectInstance<class BuffEffectTriggerEventMoreCount>},
+    {EffectType::ModifySpellEffectDesc, EffectInstance<class BuffEffectModifyEffect>},
+    {EffectType::ChangeThisBuffMaxLayer, EffectInstance<class BuffEffectChangeThisBuffMaxLayer>},
+    {EffectType::RecordBulletNum, EffectInstance<class BuffEffectRecordBulletNum>},
+    {EffectType::BuffReduceBuffCD, EffectInstance<class BuffEffectReduceBuffCD>},
+    {EffectType::ChgBuffTimeByType, EffectInstance<class BuffEffectChgBuffTime>},
+    {EffectType::FlushCdXYEZ, EffectInstance<class BuffEffectFlushCdXYEZ>},
+    {EffectType::ConditionCutCd, EffectInstance<class BuffEffectConditionCutSpellCd>},
 
     // Buffs: summons, bullets, spaces, body and side.
     {EffectType::SpecialSpace, EffectInstance<class BuffEffectSpecialSpace>},
+    {EffectType::BossSpace, EffectInstance<class BuffEffectBossSpace>},
+    {EffectType::SummonFollower, EffectInstance<class BuffEffectSummonFollower>},
+    {EffectType::PosGroupLoopSummon, EffectInstance<class BuffEffectPosGroupLoopSummon>},
+    {EffectType::Parasitism, EffectInstance<class BuffEffectParasitism>},
+    {EffectType::BuffCreateBullet, EffectInstance<class BuffEffectBuffCreateBullet>},
+    {EffectType::BuffCreateBulletPosDir, EffectInstance<class BuffEffectBuffCreateBulletPosDir>},
+    {EffectType::ChgHeroSide, EffectInstance<class BuffEffectChgHeroSide>},
+    {EffectType::ChangeBody, EffectInstance<class BuffEffectChangeBody>},
+    {EffectType::ChangeScene, EffectInstance<class BuffEffectChangeScene>},
 
 };
 // clang-format on
