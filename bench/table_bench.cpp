@@ -3,30 +3,13 @@
 #include <malloc.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "config/battle/spell_desc.h"
 #include "core/table/tab_bin_writer.h"
-
-namespace {
-
-int64_t allocations = 0;
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size)) return memory;
-  throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-
-[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept { std::free(memory); }
 
 namespace Brask {
 namespace {
@@ -80,13 +63,13 @@ void LookUpSpell(benchmark::State& state) {
   constexpr int32_t kStep = 617;  // Shares no factor with kSpells, so every spell is visited.
   SpellDescMgr table;
   table.InitBin("SpellDesc.bin", SpellFile());
-  const int64_t allocationsBefore = allocations;
+  const int64_t allocationsBefore = AllocationCount();
   int32_t id = 0;
   for (auto _ : state) {
     id = (id + kStep) % kSpells;
     benchmark::DoNotOptimize(table.GetConfig(id, 1 + id % kLevels)->cd);
   }
-  const int64_t allocated = allocations - allocationsBefore;
+  const int64_t allocated = AllocationCount() - allocationsBefore;
   state.counters["allocations"] = static_cast<double>(allocated);
 }
 BENCHMARK(LookUpSpell);

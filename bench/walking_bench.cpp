@@ -2,8 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "battle/world/grid/flat_grid.h"
@@ -12,20 +10,8 @@
 #include "battle/world/map/game_app.h"
 #include "battle/world/map/game_app_update.h"
 #include "battle/world/unit/steerable_unit.h"
+#include "bench/allocation_count.h"
 #include "core/log/trace_log.h"
-
-namespace {
-int64_t allocations = 0;
-}  // namespace
-
-// Not inlined, or the compiler takes the free for a mismatch.
-[[gnu::noinline]] void* operator new(size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size)) return memory;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept { std::free(memory); }
 
 namespace Brask {
 namespace {
@@ -127,9 +113,9 @@ void FrameWithoutRequests(benchmark::State& state) {
 
   int64_t counted = 0;
   for (auto _ : state) {
-    const int64_t before = allocations;
+    const int64_t before = AllocationCount();
     crowd.Step();
-    counted += allocations - before;
+    counted += AllocationCount() - before;
   }
   state.counters["allocations"] = benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
   state.counters["moving"] = crowd.CountMoving();

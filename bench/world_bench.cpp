@@ -2,24 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
-#include <new>
 
 #include "battle/world/physics/physics_world.h"
+#include "bench/allocation_count.h"
 #include "core/log/trace_log.h"
 #include "tests/support/world/map_scene.h"
-
-namespace {
-int64_t allocations = 0;
-}
-
-[[gnu::noinline]] void* operator new(size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept { std::free(memory); }
 
 namespace Brask {
 namespace {
@@ -30,9 +17,9 @@ constexpr int32_t kUnitsPerRank = 10;
 
 template <class Frame>
 void MeasureFrames(benchmark::State& state, Frame frame) {
-  const int64_t before = allocations;
+  const int64_t before = AllocationCount();
   for (auto _ : state) frame();
-  state.counters["allocations"] = {static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations};
+  state.counters["allocations"] = {static_cast<double>(AllocationCount() - before), benchmark::Counter::kAvgIterations};
 }
 
 // Three rows of pillars across the middle.

@@ -3,6 +3,7 @@
 #include "client/framework/publish/framework_classes.h"
 #include "client/lua/binder.h"
 #include "client/lua/engine/engine_classes.h"
+#include "client/net/net_classes.h"
 
 namespace Brask {
 
@@ -10,6 +11,7 @@ void PublishClasses(const Lua::Interpreter& interpreter) {
   Lua::Binder binder(interpreter);
   Lua::PublishEngine(binder);
   PublishFramework(binder);
+  PublishNetworking(binder);
 }
 
 }  // namespace Brask

@@ -48,6 +48,6 @@ endfunction()
 # brask_add_benchmark(<name> LIBS <library>...) builds <name>.cpp.
 function(brask_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  add_executable(${name} ${name}.cpp)
+  add_executable(${name} ${name}.cpp allocation_count.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
 endfunction()

@@ -7,6 +7,7 @@
 #include "client/framework/phone/quarnel_sdk.h"
 #include "client/framework/script/coroutine_runner.h"
 #include "client/framework/script/lua_manager.h"
+#include "client/net/network_manager.h"
 #include "core/base/arith.h"
 #include "platform/animation/camera_rig.h"
 #include "platform/scene/scene.h"
@@ -42,6 +43,7 @@ void GameStarter::LoadConfig() {
 // Each exists before the next is added, and they update in this order.
 void GameStarter::AddManagers() {
   object().AddComponent<CoroutineRunner>();
+  object().AddComponent<NetworkManager>();
   object().AddComponent<LuaManager>();
   object().AddComponent<Vessa::VessaEngine>();
   object().AddComponent<QuarnelReportRunner>();

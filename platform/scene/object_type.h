@@ -16,7 +16,14 @@ class ObjectType {
     if constexpr (std::derived_from<T, Component> && std::default_initializable<T>) {
       add = [](SceneObject& object) -> Component& { return object.AddComponent<T>(); };
     }
-    return {typeid(T), [](const Object& object) { return dynamic_cast<const T*>(&object) != nullptr; }, add};
+    const auto matches = [](const Object& object) {
+      if constexpr (std::derived_from<Object, T>) {
+        return true;
+      } else {
+        return dynamic_cast<const T*>(&object) != nullptr;
+      }
+    };
+    return {typeid(T), matches, add};
   }
 
   std::type_index index() const { return index_; }

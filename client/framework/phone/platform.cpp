@@ -1,7 +1,7 @@
 #include "client/framework/phone/platform.h"
 
 #include "client/framework/asset/path_setting.h"
-#include "client/framework/log/xlog.h"
+#include "client/net/trace_log.h"
 #include "platform/files/files.h"
 #include "platform/render/camera.h"
 #include "platform/system/application.h"
@@ -81,7 +81,7 @@ ExternalCallAndroid::ExternalCallAndroid() {
   try {
     mActivityJo = Java().CurrentActivity();
   } catch (const Error& failure) {
-    XLog::LogDebug(failure.what());
+    NetWork::TraceLog::Trace(failure.what());
   }
 }
 

@@ -1,0 +1,12 @@
+// Publishes networking to the scripts.
+#pragma once
+
+namespace Brask {
+
+namespace Lua {
+class Binder;
+}
+
+void PublishNetworking(Lua::Binder& binder);
+
+}  // namespace Brask
