@@ -17,8 +17,8 @@ void FoldIntoFirst(std::deque<MessageData>& parts) {
   parts.resize(1);
 }
 
-void Discard(std::deque<MessageData>& parts, const std::string& reason) {
-  TraceLog::Error("BigDataMessage.TryGetFullBigDataMessage error, {0}", reason);
+void Discard(std::deque<MessageData>& parts, const std::string& line) {
+  TraceLog::Error(line);
   parts.clear();
 }
 
@@ -27,16 +27,19 @@ void Discard(std::deque<MessageData>& parts, const std::string& reason) {
 void TryGetFullBigDataMessage(std::deque<MessageData>& parts, std::vector<MessageData>& received) {
   if (parts.empty()) return;
   if (!parts.front().Header.Is(SpecialMessageType::BigMessageStart)) {
-    return Discard(parts, "first bigmsg type != BigMessageStart");
+    return Discard(parts, "BigDataMessage.TryGetFullBigDataMessage error, first bigmsg type != BigMessageStart");
   }
-  if (Count(parts.front().Data) < kChunkOffset) return Discard(parts, "first bigmsg is too short");
+  if (Count(parts.front().Data) < kChunkOffset) {
+    return Discard(parts, "BigDataMessage.TryGetFullBigDataMessage error, first bigmsg is too short");
+  }
 
   FoldIntoFirst(parts);
   std::string& bytes = parts.front().Data;
   const auto total = static_cast<int32_t>(PackUtils::ReadLittleEndian(bytes, kTotalOffset, 4));
   const int32_t arrived = Count(bytes) - kChunkOffset;
   if (total <= 0 || total > kMaxTotal || arrived > total) {
-    return Discard(parts, Format("got {0} bytes of an announced {1}", arrived, total));
+    return Discard(parts, Format("BigDataMessage.TryGetFullBigDataMessage error, got {0} bytes of an announced {1}",
+                                 arrived, total));
   }
   if (arrived < total) return;
 
