@@ -18,6 +18,9 @@ namespace {
 // The `cond` of a shield-gain or distance node that is switched on.
 constexpr int32_t kActive = 1;
 
+// What the gain of a shield grows with.
+enum class ShieldGainType : int32_t { SubHpRate = 1 };
+
 // The `cond` of an attack-speed node.
 enum class SpeedNodeScope { AnyDamage = 0, NormalAttacks = 1 };
 
@@ -119,7 +122,7 @@ bool CheckSpellCondition(BattleObj& battle, BattleHero& caster, BattleHero& targ
 int64_t CalcShieldGain(BattleHero& hero, int64_t preShield) {
   int64_t shield = preShield;
   for (const auto& node : GetDmgInfluenceFactor(hero, DamageInfluenceType::shieldGain)->infList) {
-    if (node->cond == kActive) shield += CalcShieldSubHpRate(hero, preShield, *node);
+    if (ShieldGainType{node->cond} == ShieldGainType::SubHpRate) shield += CalcShieldSubHpRate(hero, preShield, *node);
   }
   return shield;
 }
