@@ -25,15 +25,25 @@ struct PropRows {
   const MonsterPropDesc& base;
 };
 
-std::optional<PropRows> FindRows(BattleObj& battle, std::string_view operation, int32_t featureId, int32_t propId) {
+struct MissingRowTexts {
+  std::string_view feature;
+  std::string_view base;
+};
+
+constexpr MissingRowTexts kMonsterTexts{"BattlePropCalcSvc.InitMonsterProp invalid featureId {0}",
+                                        "BattlePropCalcSvc.InitMonsterProp invalid propId {0}"};
+constexpr MissingRowTexts kCommanderTexts{"BattlePropCalcSvc.InitCommanderProp invalid featureId {0}",
+                                          "BattlePropCalcSvc.InitCommanderProp invalid propId {0}"};
+
+std::optional<PropRows> FindRows(BattleObj& battle, const MissingRowTexts& texts, int32_t featureId, int32_t propId) {
   const auto feature = MonsterFeatureDescMgr::Instance().GetConfig(featureId);
   if (!feature) {
-    BattleLogExtension::InitFetal(battle, "BattlePropCalcSvc.{0} invalid featureId {1}", operation, featureId);
+    BattleLogExtension::InitFetal(battle, texts.feature, featureId);
     return std::nullopt;
   }
   const auto base = MonsterPropDescMgr::Instance().GetConfig(propId);
   if (!base) {
-    BattleLogExtension::InitFetal(battle, "BattlePropCalcSvc.{0} invalid propId {1}", operation, propId);
+    BattleLogExtension::InitFetal(battle, texts.base, propId);
     return std::nullopt;
   }
   return PropRows{*feature, *base};
@@ -80,7 +90,7 @@ void InitMonsterProp(BattleHero& hero, const MonsterBaseDesc& desc, int32_t feat
   BattleObj& battle = *hero.Battle;
   BATTLE_TRACE(battle, "BattlePropCalcSvc.InitMonsterProp descId {0} featureId {1} propId {2}", hero.DescId, featureId,
                propId);
-  const auto rows = FindRows(battle, "InitMonsterProp", featureId, propId);
+  const auto rows = FindRows(battle, kMonsterTexts, featureId, propId);
   if (!rows) return;
 
   hero.level = dynRatio ? dynRatio->monsterLv : rows->base.monsterLv;
@@ -94,7 +104,7 @@ void InitMonsterProp(BattleHero& hero, const MonsterBaseDesc& desc, int32_t feat
 }
 
 void InitCommanderProp(BattleHero& hero, int32_t featureId, int32_t propId) {
-  if (const auto rows = FindRows(*hero.Battle, "InitCommanderProp", featureId, propId)) {
+  if (const auto rows = FindRows(*hero.Battle, kCommanderTexts, featureId, propId)) {
     CalculatePlayerPropUtils::CalculateCommandeProp(rows->feature, rows->base, hero.prop);
   }
 }

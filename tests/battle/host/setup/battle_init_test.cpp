@@ -161,6 +161,7 @@ TEST_F(BattleInitTest, AFatalErrorEndsTheBattleAfterTheOtherStepsUnlessItIsIdle)
 
 TEST_F(BattleInitTest, CommandersComeFirstAndSideBsTakesSideAsLevel) {
   for (const int32_t id : {5, 6, 7}) AddRow(CommanderDesc{.id = id, .quality = id - 3});
+  AddRow(CommanderPropDesc{.commanderId = 5, .level = 40});
   scene.record.CommanderInfoA.Commander = {.DescId = 5, .Level = 40};
   scene.record.CommanderInfoB.Commander = {.DescId = 6, .Level = 25};
   scene.spawn.commanderId = 7;

@@ -1,0 +1,171 @@
+#include "battle/hero/property/battle_prop_calc.h"
+#include "battle/hero/property/monster_prop_calc.h"
+#include "battle/hero/property/race_counts.h"
+#include "config/battle/monster_dyn_desc.h"
+#include "config/battle/monster_prop_desc.h"
+#include "config/battle/race_damage_counter_desc.h"
+#include "config/equip/artifact_desc.h"
+#include "config/hero/hero_bonus_desc.h"
+#include "config/hero/hero_star_desc.h"
+#include "config/world/mainland_rule_desc.h"
+#include "tests/battle/hero/property/property_test.h"
+
+namespace Brask {
+namespace {
+
+using namespace BattlePropCalcSvc;
+using namespace CalculatePlayerPropUtils;
+using testing::ElementsAre;
+using testing::EndsWith;
+
+class MonsterPropTest : public PropertyTest {
+ protected:
+  BattleHero& Init(Ptr<const MonsterDynRatioDesc> ratio = nullptr, int32_t side = BattleSide::SideB) {
+    BattleHero& monster = scene.Monster({.side = side});
+    monster.prop = {};
+    InitMonsterProp(monster, kind, Sample::Feature, Sample::Prop, false, ratio);
+    return monster;
+  }
+
+  MonsterBaseDesc& kind = AddMonsterRow(1);
+  MonsterPropDesc& base = Edit(MonsterPropDescMgr::Instance().Require(Sample::Prop));
+  MonsterFeatureDesc& feature = Edit(MonsterFeatureDescMgr::Instance().Require(Sample::Feature));
+};
+
+TEST_F(MonsterPropTest, RowsCombineWithATruncationAtEachStep) {
+  base.baseHP = 100'000;
+  feature.coeffHP = 1500;
+  base.baseAtk = 3;
+  feature.coeffAtk = 500;
+  base.baseCri = 30;
+  feature.coeffCri = 25;
+  base.baseSteal = 100;
+  feature.coeffProfAddDmgRate = 40;
+  const MonsterDynRatioDesc ratio{.monsterLv = 9, .baseHP = 800, .baseAtk = 10'000, .baseCri = 500, .baseSteal = 1000};
+
+  const auto& scaled = Init(&ratio);
+
+  EXPECT_EQ(HpOf(scaled), 120'000);
+  EXPECT_EQ(PropOf(scaled, Atk), 10);
+  EXPECT_EQ(PropOf(scaled, CriRate), 27);
+  EXPECT_EQ(PropOf(scaled, Steal), 0);
+  EXPECT_EQ(PropOf(scaled, Speed), 3000);
+  EXPECT_EQ(PropOf(scaled, AngerMax), 100);
+  EXPECT_EQ(scaled.level, 9);
+  EXPECT_EQ(PropOf(scaled, ProfAddDmgRate), 0);
+  EXPECT_EQ(PropOf(Init(), ProfAddDmgRate), 40);
+
+  CalculateCommandeProp(feature, base, prop);
+  EXPECT_EQ(prop.GetValue(Hp), 150'000);
+  EXPECT_EQ(prop.GetValue(EnergyMax), 1000);
+  EXPECT_EQ(prop.GetValue(AngerMax), 0);
+}
+
+TEST_F(MonsterPropTest, TalentsGoUpToTheStepOfTheRowThatRules) {
+  for (const auto& [code, value] : Pairs{{101, 5000}, {102, 1}, {201, 10}, {301, 100}}) {
+    AddRow(HeroStarTalent{.heroID = kHero, .code = code, .talentId = code / 100, .talentEffect = {{{2, kAtk, value}}}});
+  }
+  base.starTalentStep = 1;
+  const MonsterDynRatioDesc ratio{.starTalentStep = 3};
+  const auto gain = [&](bool isEmployee, Ptr<const MonsterDynRatioDesc> ratioRow) {
+    CalculateMonsterProp(feature, base, prop, kHero, /*star=*/2, isEmployee, ratioRow);
+    return Take(TotalAtk);
+  };
+
+  EXPECT_EQ(gain(false, nullptr), 1);
+  EXPECT_EQ(gain(true, nullptr), 11);
+  EXPECT_EQ(gain(true, &ratio), 111);
+}
+
+TEST_F(MonsterPropTest, TheWeaponIsOneLevelBelowTheRows) {
+  kind.heroId = kHero;
+  row.exclusiveArtifact = 3;
+  AddRow(ArtifactPropDesc{.artifactId = 3, .level = 0, .propType = {kAtk}, .propValue = {7}});
+
+  EXPECT_EQ(PropOf(Init(), Atk), 50);
+  base.weaponLevel = 1;
+  EXPECT_EQ(PropOf(Init(), Atk), 57);
+}
+
+TEST_F(MonsterPropTest, StageRulesTouchOnlySideB) {
+  const MainlandPropRuleDesc rule{.hpMaxRate = 500, .dmgConvRate = -250};
+  scene.battle().propRuleDesc = &rule;
+  scene.battle().topLevelA = 180;
+  scene.stage.mainlandType = ToInt(MainlandType::UnionBoss);
+  const auto summary = [](const BattleHero& monster) {
+    return std::vector<int64_t>{HpOf(monster), PropOf(monster, InitHpMax), PropOf(monster, DmgConvRate), monster.level};
+  };
+
+  EXPECT_THAT(summary(Init()), ElementsAre(750, 750, 750, 180));
+  EXPECT_THAT(summary(Init(nullptr, BattleSide::SideA)), ElementsAre(500, 500, 1000, 1));
+}
+
+TEST_F(MonsterPropTest, AMissingRowLeavesTheProperties) {
+  auto& monster = scene.Monster({.hp = 77});
+
+  InitMonsterProp(monster, kind, kUnknown, Sample::Prop, false, nullptr);
+  InitCommanderProp(monster, Sample::Feature, kUnknown);
+
+  EXPECT_EQ(HpOf(monster), 77);
+  EXPECT_THAT(scene.TakeErrors(), ElementsAre(EndsWith("BattlePropCalcSvc.InitMonsterProp invalid featureId 404"),
+                                              EndsWith("BattlePropCalcSvc.InitCommanderProp invalid propId 404")));
+}
+
+TEST_F(MonsterPropTest, OnlyARaceAdvantageIsScaled) {
+  auto& counter = AddRow(RaceDamageCounterDesc{.race = 1}).dstRace[2];
+  auto& caster = scene.Hero({.props = {{DoProCounterRate, 100}}});
+  auto& target = scene.Monster({.race = RaceType::Shen});
+  const struct {
+    int32_t damage, resist, rate;
+  } cases[] = {{1000, 50, 1000}, {800, 50, 800}, {1500, 1200, -330}, {1200, 50, 1254}};
+  for (const auto& c : cases) {
+    counter = {c.damage, 1300};
+    target.prop.SetValue(BeProCounterRate, c.resist, true);
+    EXPECT_EQ(GetRaceCounterDamage(caster, target), c.rate);
+  }
+  EXPECT_EQ(GetRaceCounterCri(scene.battle(), RaceType::Ren, RaceType::Shen), 1300);
+
+  auto& stranger = scene.Monster({.race = RaceType::Max});
+  EXPECT_EQ(GetRaceCounterDamage(caster, stranger), 1000);
+  EXPECT_EQ(GetRaceCounterDamage(stranger, caster), 1000);
+  EXPECT_EQ(GetRaceCounterCri(scene.battle(), RaceType::Ren, RaceType{-1}), 1000);
+  EXPECT_EQ(GetRaceCounterCri(scene.battle(), RaceType::Max, RaceType::Ren), 1000);
+  EXPECT_EQ(scene.TakeErrors().size(), 4U);
+
+  caster.DescId = CommDefine::DmgCalcNpcObjID;
+  EXPECT_EQ(GetRaceCounterDamage(caster, target), 1000);
+}
+
+TEST_F(MonsterPropTest, DamageTypeAndRolePickTheRate) {
+  const auto& hero = scene.Hero(
+      {.props = {{PhysicalRateAdd, 1}, {PhysicalRateRdu, 2}, {MagicDmgAddRate, 3}, {MagicDmgReduceRate, 4}}});
+  const auto rates = [&](DamageRole role) {
+    std::vector<int64_t> byType;
+    for (const int32_t type : {0, 1, 2, 3, 4, 6}) {
+      byType.push_back(GetHeroPropByDmgType(hero, SpellDamageType{type}, role));
+    }
+    return byType;
+  };
+
+  EXPECT_THAT(rates(DamageRole::Attacker), ElementsAre(1, 3, 0, 1, 3, 0));
+  EXPECT_THAT(rates(DamageRole::Defender), ElementsAre(2, 4, 0, 2, 4, 0));
+  EXPECT_THAT(rates(DamageRole{2}), testing::Each(0));
+}
+
+TEST_F(MonsterPropTest, SubracesAndRaceCounts) {
+  AddRow(HeroSubraceDesc{.heroId = kHero, .type = 1, .param1 = 50, .subrace = {1, 4}});
+  AddRow(HeroSubraceDesc{.heroId = kHero, .type = 2, .subrace = {2}});
+  AddRow(HeroSubraceDesc{.heroId = kHero, .type = 3, .subrace = {3}});
+  AddRow(HeroSubraceDesc{.heroId = kHero, .type = 4, .subrace = {5}});
+
+  EXPECT_THAT(GetSubraceList(kHero, 50, 4), ElementsAre(RaceType::Ren, RaceType::MainGod, RaceType::Shen));
+  EXPECT_THAT(GetSubraceList(kHero, 49, 8 + 16), ElementsAre(RaceType::Yao));
+  EXPECT_THAT(GetSubraceList(kHero, 49, -1), ElementsAre());
+
+  std::map<RaceType, int32_t> counts;
+  for (const auto race : {RaceType::TimeTraveler, RaceType::Yao, RaceType::Void}) AddAllRaceNum(counts, race);
+  EXPECT_EQ(counts, (std::map<RaceType, int32_t>{{RaceType::Ren, 1}, {RaceType::Shen, 1}, {RaceType::Yao, 2}}));
+}
+
+}  // namespace
+}  // namespace Brask
