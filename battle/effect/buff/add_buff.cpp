@@ -6,6 +6,7 @@
 #include "battle/buff/rules/buff_queries.h"
 #include "battle/buff/state/battle_buff.h"
 #include "battle/damage/state/bullet.h"
+#include "battle/effect/spell_steps.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/host/battle_log.h"
 #include "battle/spell/effect/effect_instance.h"
@@ -26,9 +27,9 @@ Ptr<BattleHero> PickReceiver(Receiver receiver, const EffectContext& context, Ba
   switch (receiver) {
     case Receiver::Target: return &target;
     case Receiver::ActingCaster: return &actingCaster;
-    case Receiver::TriggerCaster: return cast.effectTrigger ? cast.effectTrigger->triggerCaster : nullptr;
-    case Receiver::TriggerTarget: return cast.effectTrigger ? cast.effectTrigger->triggerTarget : nullptr;
-    case Receiver::BuffOwner: return cast.Buff() ? cast.Buff()->owner : nullptr;
+    case Receiver::TriggerCaster: return SpellSteps::TriggerCaster(cast);
+    case Receiver::TriggerTarget: return SpellSteps::TriggerTarget(cast);
+    case Receiver::BuffOwner: return SpellSteps::BuffOwner(cast);
     case Receiver::CastersCreator: return context.caster.creator;
     default: return nullptr;
   }

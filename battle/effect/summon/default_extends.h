@@ -9,7 +9,8 @@ struct CSPropIDTypeDesc;
 
 namespace SummonDefaultExtendsPropManager {
 
-void AddExtendsProp(const CSPropIDTypeDesc& rule, BattleHero& summon, const HeroProp& casterProp);
+// Applies one row of the property table. It may fill the caster's list of wake-up bonuses.
+void AddExtendsProp(const CSPropIDTypeDesc& rule, BattleHero& summon, HeroProp& casterProp);
 
 }  // namespace SummonDefaultExtendsPropManager
 }  // namespace Brask

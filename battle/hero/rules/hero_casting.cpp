@@ -20,21 +20,6 @@
 namespace Brask::BattleHeroSvc {
 namespace {
 
-void TurnToChosenPoint(BattleHero& hero, const SpellCastParam& castParam, const BattleSpell& spell) {
-  if (!BattleHeroExt::NeedTurnOnMoveAttack(hero) || spell.castOrientation != SpellCastOrientation::Target) return;
-  if (castParam.selectTarget == &hero) return;
-
-  AIMapActor& actor = *hero.MapActor;
-  const Fixed64Vector3 point = GameUtils::IntFloatToFixedPos(castParam.selectPosition->x, castParam.selectPosition->z);
-  const Fixed64Vector3 direction = point - *actor.WorldPos();
-  if (direction.IsNearlyZero()) return;
-
-  const Fixed64 facing = GameUtils::Vec3ToFacing(direction);
-  hero.facing = facing.AsInt();
-  actor.SetFacing(facing);
-  actor.SetAlignWithTarget(point);
-}
-
 Shared<SpellCastParam> NewCast(BattleObj& battle, BattleHero& caster, BattleSpell& spell, Ptr<BattleHero> target,
                                Vector3IntFloat position) {
   const auto cast = MakeShared<SpellCastParam>(battle);
@@ -63,10 +48,24 @@ bool CasterConditionsHold(BattleObj& battle, BattleHero& hero, int32_t multiId, 
 
 }  // namespace
 
+void TurnToCastPoint(BattleHero& hero, const SpellCastParam& castParam, const BattleSpell& spell) {
+  if (!BattleHeroExt::NeedTurnOnMoveAttack(hero) || spell.castOrientation != SpellCastOrientation::Target) return;
+
+  AIMapActor& actor = *hero.MapActor;
+  const Fixed64Vector3 point = GameUtils::IntFloatToFixedPos(castParam.selectPosition->x, castParam.selectPosition->z);
+  const Fixed64Vector3 direction = point - *actor.WorldPos();
+  if (direction.IsNearlyZero()) return;
+
+  const Fixed64 facing = GameUtils::Vec3ToFacing(direction);
+  hero.facing = facing.AsInt();
+  actor.SetFacing(facing);
+  actor.SetAlignWithTarget(point);
+}
+
 void HeroCastActiveSpell(BattleObj& battle, SpellCastParam& castParam, BattleSpell& spell) {
   BattleHero& hero = *castParam.caster;
   const bool isManual = BattleSpellSvc::IsManualSpell(spell);
-  TurnToChosenPoint(hero, castParam, spell);
+  if (castParam.selectTarget != &hero) TurnToCastPoint(hero, castParam, spell);
   if (isManual && (hero.heroType == HeroType::Hero || hero.heroType == HeroType::Commander)) {
     castParam.isHeroCastManualSpell = true;
   }
@@ -96,7 +95,7 @@ void DealSymbiontCastManualSpell(BattleObj& battle, BattleHero& caster, Ptr<Batt
   if (caster.spellCastingInst._castingSpell) {
     BattleSpellControl::InterruptSpell(battle, caster, SpellInterruptEvent::SystemInterrup, &caster);
   }
-  TurnToChosenPoint(caster, *cast, *spell);
+  if (cast->selectTarget != &caster) TurnToCastPoint(caster, *cast, *spell);
   StartCast(battle, *cast);
 }
 

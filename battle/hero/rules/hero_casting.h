@@ -9,6 +9,9 @@ namespace Brask::BattleHeroSvc {
 // Starts a cast that the AI or a player's command has prepared. A symbiont follows a hero's manual cast.
 void HeroCastActiveSpell(BattleObj& battle, SpellCastParam& castParam, BattleSpell& spell);
 
+// Faces the cast's position, if the spell asks for that and the creature may turn.
+void TurnToCastPoint(BattleHero& hero, const SpellCastParam& castParam, const BattleSpell& spell);
+
 // Whether it has a living symbiont with a manual spell.
 bool CheckSymbiont(const BattleHero& hero);
 void DealSymbiontCastManualSpell(BattleObj& battle, BattleHero& caster, Ptr<BattleHero> selectHero,

@@ -7,7 +7,7 @@
 #include "battle/buff/effect/revival/revive.h"
 #include "battle/buff/rules/buff_registry.h"
 #include "battle/damage/bullet/bullet_control.h"
-#include "battle/effect/summon/leave_battle.h"
+#include "battle/effect/battle_state/leave_battle.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hero_state_svc.h"
 #include "battle/host/battle_log.h"

@@ -4,7 +4,7 @@
 #include "battle/buff/effect/property/hp_max.h"
 #include "battle/buff/rules/buff_removal.h"
 #include "battle/damage/bullet/bullet_control.h"
-#include "battle/effect/summon/dead_area.h"
+#include "battle/effect/battle_state/dead_area.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/death.h"
 #include "battle/hero/rules/hero_state_svc.h"

@@ -70,6 +70,7 @@ struct BattleObj {
 
   // The record and the rows that the battle was built from.
   Shared<BattleInfoAll> initBattleData;
+  std::vector<Shared<HeroInfo>> summonedHeroInfos;  // Of the heroes that effects add to those of the record.
   Ptr<const BattleHonorInfo> honorInfoA;
   Ptr<const BattleHonorInfo> honorInfoB;
   Ptr<const BattleParamDesc> battleParam;

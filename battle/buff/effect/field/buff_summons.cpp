@@ -209,7 +209,7 @@ class BuffEffectPosGroupLoopSummon : public BuffEffectBase {
       if (i >= Count(places)) continue;
 
       const SummomPosObj& place = places[i];
-      const int32_t facing = place.setRatation ? place.r : caster.initSide == BattleSide::SideB ? 180 : 0;
+      const int32_t facing = SummonSteps::FacingAt(place, caster);
       SpellEffectSummon::CreateMonster(battle, caster, caster.initSide, *monster, /*featureId=*/desc.param3,
                                        /*propId=*/desc.param4, place.x, place.z, facing);
     }

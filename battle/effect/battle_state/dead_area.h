@@ -10,6 +10,8 @@ struct DeadArea;
 class SpellEffectSetDeadArea : public SpellEffectOnTarget {
  public:
   static bool CheckNeedDie(const BattleHero& hero, const DeadArea& area);
+
+  void DoEffectInner(const EffectContext& context, BattleHero& target) const override;
 };
 
 }  // namespace Brask
