@@ -14,6 +14,8 @@ namespace Brask {
 // Owns the process-wide managers. Each folder of tables lists its own in its `*_tables.cpp`.
 class TableCatalogue {
  public:
+  // A further set of empty managers, for a user on another thread than the battle's.
+  TableCatalogue();
   static TableCatalogue& Instance();
 
   // Folder by folder, each in the order of its list.
@@ -22,8 +24,6 @@ class TableCatalogue {
   Ptr<Table> Find(std::string_view name) const;
 
  private:
-  TableCatalogue();
-
   template <class Manager>
   void Add() {
     Adopt(new Manager);

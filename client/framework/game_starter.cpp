@@ -2,6 +2,7 @@
 
 #include "client/framework/asset/path_setting.h"
 #include "client/framework/asset/vessa_engine.h"
+#include "client/framework/battle_host.h"
 #include "client/framework/phone/file_utils.h"
 #include "client/framework/phone/java_callback_manager.h"
 #include "client/framework/phone/quarnel_sdk.h"
@@ -22,6 +23,7 @@ void GameStarter::OnCreate() {
   Engine::Scenes().KeepAcrossLoads(object());
   FileUtilsAndroid::Instance();
   LoadConfig();
+  ConnectBattleHost();
   AddManagers();
   StartLoggers();
 

@@ -17,11 +17,13 @@ void PublishDownloads(Lua::Binder& binder);
 void PublishSceneUtility(Lua::Binder& binder);
 void PublishSceneExtension(Lua::Binder& binder);
 void PublishUtilities(Lua::Binder& binder);
+void PublishBattleHost(Lua::Binder& binder);
+void PublishTables(Lua::Binder& binder);
 
 inline void PublishFramework(Lua::Binder& binder) {
-  for (const auto publish :
-       {PublishStartUp, PublishScriptComponents, PublishLogging, PublishPhone, PublishSdk, PublishAssets,
-        PublishDownloads, PublishSceneUtility, PublishSceneExtension, PublishUtilities}) {
+  for (const auto publish : {PublishStartUp, PublishScriptComponents, PublishLogging, PublishPhone, PublishSdk,
+                             PublishAssets, PublishDownloads, PublishSceneUtility, PublishSceneExtension,
+                             PublishUtilities, PublishBattleHost, PublishTables}) {
     publish(binder);
   }
 }
