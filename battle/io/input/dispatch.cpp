@@ -149,6 +149,10 @@ void HandleEndingMovieFinish(BattleObj& battle) {
   MainlandScriptSvc::OnBattleStageFinish(battle);
 }
 
+bool IsBetweenStages(const BattleObj& battle) {
+  return battle.finishStage >= battle.nowStage && battle.nowStage < battle.maxStage;
+}
+
 void HandleSkipBattle(Ptr<BattleObj> battle) {
   if (!battle || IsBattleFinished(*battle)) return;
   BATTLE_TRACE(battle, "BattleIOSvc.HandleSkipBattle battle {0}", battle->BattleId());

@@ -25,6 +25,9 @@ void HandleHeroResumePauseBattle(BattleObj& battle, uint32_t casterId);
 void HandleEndingMovieFinish(BattleObj& battle);
 void HandleSkipBattle(Ptr<BattleObj> battle);
 
+// Whether a raid has beaten a stage and waits for `HandleEndingMovieFinish` to begin the next.
+bool IsBetweenStages(const BattleObj& battle);
+
 // Runs a started battle to its end at once, allowing it twice its time limit.
 void OnSimulatorSkipBattle(AIScriptBattle& scriptBattle, Ptr<BattleObj> battle);
 

@@ -104,6 +104,8 @@ bool RerunBattle(AIScriptBattle& scriptBattle, std::span<const CSBattleJsonInput
   auto next = inputs.begin();
   int32_t requests = 0;
   for (int32_t frame = 0; frame < maxFrames && !BattleObjExt::IsBattleFinished(battle); ++frame) {
+    // The view's report that a stage has been shown is not recorded.
+    if (IsBetweenStages(battle)) HandleEndingMovieFinish(battle);
     for (; next != inputs.end() && next->Frame <= BattleObjExt::GetLogicFrame(battle); ++next) {
       if (HasItsParams(*next)) {
         HandleBattleServerAutoInput(battle, *next);
@@ -114,6 +116,7 @@ bool RerunBattle(AIScriptBattle& scriptBattle, std::span<const CSBattleJsonInput
     // The AI's own manual casts pause the battle too, and no view is there to end that.
     scriptBattle._pauseBattle = false;
     scriptBattle.UpdateOneFrame(requests);
+    if (!OutputsOn()) scriptBattle._viewEvents.clear();  // Positions are sent regardless.
   }
   return BattleObjExt::IsBattleFinished(battle);
 }
