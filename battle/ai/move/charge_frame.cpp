@@ -8,7 +8,7 @@
 #include "battle/buff/effect/special_space.h"
 #include "battle/buff/rules/buff_event.h"
 #include "battle/buff/state/buff_enums.h"
-#include "battle/damage/effect/charge_effect.h"
+#include "battle/damage/effect/move/charge_effect.h"
 #include "battle/effect/buff/add_buff.h"
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/hero/rules/hero_state_svc.h"

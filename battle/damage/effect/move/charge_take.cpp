@@ -1,6 +1,6 @@
 // Passing creatures into and out of the set that a charge carries.
 #include "battle/ai/state/movement.h"
-#include "battle/damage/effect/charge_effect.h"
+#include "battle/damage/effect/move/charge_effect.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hero_state_svc.h"
 
