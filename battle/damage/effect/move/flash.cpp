@@ -147,7 +147,7 @@ Vec3Ref doFlashOnBackMost(const BattleHero& caster) {
   constexpr int32_t kBackSlot = 8;
   constexpr int32_t kMiddleSlot = 5;
   constexpr int32_t kTowardEnemy = 1;
-  constexpr Fixed64 kShare = Fixed64::FromFloat(0.7f);
+  constexpr Fixed64 kShare = Fixed64::FromDouble(0.7);
   Fixed64Vector3 point = LinePoint(caster, caster.initSide, kBackSlot);
   const Fixed64 lineGap = Fixed64::Abs(point.z - LinePoint(caster, caster.initSide, kMiddleSlot).z);
   if (lineGap != 0) BattleLinePosSvc::OffsetZByPointToCenter(caster.initSide, kShare * lineGap, point, kTowardEnemy);

@@ -8,7 +8,7 @@
 namespace Brask::MoveSteps {
 
 // By how much a move that would leave the map is shortened at a time, in map units.
-inline constexpr Fixed64 ShortenStep = Fixed64::FromFloat(0.2f);
+inline constexpr Fixed64 ShortenStep = Fixed64::FromDouble(0.2);
 
 struct JumpOptions {
   bool notifyClient = true;
