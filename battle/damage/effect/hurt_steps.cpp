@@ -3,6 +3,10 @@
 #include <array>
 
 #include "battle/damage/damage_calc.h"
+#include "battle/host/state/battle_const.h"
+#include "battle/hero/battle_hero_ext.h"
+#include "battle/damage/relative_props.h"
+#include "battle/damage/hurt_records.h"
 #include "battle/hero/rules/hurt/heal.h"
 #include "battle/hero/rules/hurt/hurt.h"
 #include "battle/hero/state/battle_hero.h"
@@ -52,6 +56,31 @@ void ApplyHeal(const EffectContext& context, BattleHero& target, HurtDataOne& he
 void DealDamage(const EffectContext& context, BattleHero& target, const DamageSpec& spec) {
   const auto hurt = Calculate(context, target, spec);
   ApplyDamage(context, target, *hurt);
+}
+
+Shared<HurtDataOne> FixedDamage(const EffectContext& context, BattleHero& target, int64_t amount, SpellDamageType type) {
+  const SpellCastParam& cast = context.castParam;
+  const auto hurt = BattleDamageCalc::CreateDamageData(context.caster, target, context.caster, cast.SpellId(),
+                                                       cast.SpellLevel(), type, SpellLostHpType::Common);
+  hurt->damage = amount;
+  return hurt;
+}
+
+Shared<HurtDataOne> FixedHeal(const EffectContext& context, BattleHero& target, int64_t amount) {
+  const SpellCastParam& cast = context.castParam;
+  const auto heal =
+      BattleDamageCalc::CreateHealData(context.caster, target, context.caster, cast.SpellId(), cast.SpellLevel());
+  heal->damage = amount;
+  return heal;
+}
+
+int64_t WithHealBonus(const EffectContext& context, BattleHero& target, int64_t amount) {
+  const int64_t heal = BattleDamageCalc::GetRelativeProp(context.battle, context.caster, target, &context.castParam,
+                                                         PropSide::Caster, CSPropIDType::Heal);
+  const int64_t giving = PerMille + heal + BattleHeroExt::GetPvpProp(context.caster, CSPropIDType::PVPHealRate) +
+                         context.castParam.ExtraHealAddRate();
+  const int64_t taking = PerMille + BattleHeroExt::GetProp(target, CSPropIDType::BeHeal);
+  return amount * giving * taking / (PerMille * PerMille);
 }
 
 }  // namespace Brask::HurtSteps

@@ -40,5 +40,17 @@ void ApplyHeal(const EffectContext& context, BattleHero& target, HurtDataOne& he
 // `Calculate`, then `ApplyDamage`.
 void DealDamage(const EffectContext& context, BattleHero& target, const DamageSpec& spec);
 
+// The same application with another creature as its caster.
+inline EffectContext CastBy(BattleHero& caster, const EffectContext& context) {
+  return {context.battle, caster, context.castParam, context.hitIdx, context.desc};
+}
+
+// Records of exactly that amount, past the formulas.
+Shared<HurtDataOne> FixedDamage(const EffectContext& context, BattleHero& target, int64_t amount,
+                                SpellDamageType type = SpellDamageType::Physical);
+Shared<HurtDataOne> FixedHeal(const EffectContext& context, BattleHero& target, int64_t amount);
+// The amount under the caster's and the target's heal rates. Reading them can restart cooldowns.
+int64_t WithHealBonus(const EffectContext& context, BattleHero& target, int64_t amount);
+
 }  // namespace HurtSteps
 }  // namespace Brask

@@ -5,10 +5,12 @@
 #include "battle/buff/rules/buff_queries.h"
 #include "battle/buff/state/battle_buff.h"
 #include "battle/damage/effect/effect_log.h"
-#include "battle/damage/effect/hurt/hurt_steps.h"
+#include "battle/damage/effect/hurt_steps.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hero_state_svc.h"
 #include "battle/spell/effect/effect_instance.h"
+#include "config/battle/spell_effect_desc.h"
+#include "battle/host/record/hurt_data.h"
 #include "battle/spell/state/cast_param.h"
 #include "core/base/arith.h"
 
@@ -20,15 +22,6 @@ using namespace HurtSteps;
 namespace {
 
 constexpr int32_t Raised(int32_t value, int32_t bonus) { return value * (bonus + PerMille) / PerMille; }
-
-void TraceRate(std::string_view effect, const EffectContext& context, const BattleHero& target, int32_t rate) {
-  TracePair("{4}.DoEffectInner caster {0}-{1} target {2}-{3} rate {5}", context.caster, target, effect, rate);
-}
-
-void StrikeAt(std::string_view effect, const EffectContext& context, BattleHero& target, int32_t rate) {
-  TraceRate(effect, context, target, rate);
-  Strike(context, target, RowFormula(context.desc, rate));
-}
 
 }  // namespace
 
@@ -44,8 +37,7 @@ class SpellEffectXXFThrowDmg : public SpellEffectOnTarget {
     if (mostWeakening > 0) weakening = std::min(weakening, mostWeakening);
 
     const int32_t rate = Raised(desc.param1, -weakening);
-    TraceRate("SpellEffectXXFThrowDmg", context, target, rate);
-    Strike(context, target, {.rate = rate});
+    DealDamage(context, target, {.rate = rate});
 
     const auto running = context.castParam.Buff();
     const int32_t buffId = running && running->owner == &target ? kThrownBuffId : desc.param2;
@@ -64,11 +56,10 @@ class SpellEffectSpecialDmgFSZS : public SpellEffectOnTarget {
     const int32_t hpShare = desc.param6;
     const bool marked = buffId >= 1 && SpellBuffSvc::GetBuff(target, buffId);
     const int32_t rate = desc.param3 + (marked ? desc.param4 : 0);
-    TraceRate("SpellEffectSpecialDmgFSZS", context, target, rate);
 
-    const auto hurt = Compute(context, target, RowFormula(desc, rate));
+    const auto hurt = Calculate(context, target, RowDamage(desc, rate));
     if (marked && hpShare > 0) hurt->damage += BattleHeroExt::GetHpMax(target) * hpShare / PerMille;
-    Deliver(context, target, *hurt);
+    ApplyDamage(context, target, *hurt);
   }
 };
 BRASK_EFFECT(SpellEffectSpecialDmgFSZS);
@@ -85,7 +76,7 @@ class SpellEffectSpecialDmgMJHZ : public SpellEffectOnTarget {
       bonus -= desc.param5 * otherTargets;
       if (leastBonus > 0) bonus = std::max(bonus, leastBonus);
     }
-    StrikeAt("SpellEffectSpecialDmgMJHZ", context, target, Raised(desc.param3, bonus));
+    DealDamage(context, target, RowDamage(desc, Raised(desc.param3, bonus)));
   }
 };
 BRASK_EFFECT(SpellEffectSpecialDmgMJHZ);
@@ -100,7 +91,7 @@ class SpellEffectSpecialDmgMYJF : public SpellEffectOnTarget {
     int32_t rate = desc.param3;
     if (buffId > 0) rate += desc.param4 * SpellBuffSvc::GetBuffLayer(target, buffId);
     if (sleepBonus > 0 && HeroStateSvc::IsInState(target, HeroStateID::Sleep)) rate = Raised(rate, sleepBonus);
-    StrikeAt("SpellEffectSpecialDmgMYJF", context, target, rate);
+    DealDamage(context, target, RowDamage(desc, rate));
   }
 };
 BRASK_EFFECT(SpellEffectSpecialDmgMYJF);
@@ -111,7 +102,7 @@ class SpellEffectSpecialDmg_DS : public SpellEffectOnTarget {
   void DoEffectInner(const EffectContext& context, BattleHero& target) const override {
     const NewSpellEffectDesc& desc = context.desc;
     const int32_t bonus = GetAddRate(target, desc.param4, desc.param5, desc.param6);
-    StrikeAt("SpellEffectSpecialDmg_DS", context, target, Raised(desc.param3, bonus));
+    DealDamage(context, target, RowDamage(desc, Raised(desc.param3, bonus)));
   }
 
  private:

@@ -6,12 +6,14 @@
 #include "battle/buff/state/battle_buff.h"
 #include "battle/damage/effect/effect_geometry.h"
 #include "battle/damage/effect/effect_log.h"
-#include "battle/damage/effect/hurt/hurt_steps.h"
+#include "battle/damage/effect/hurt_steps.h"
 #include "battle/hero/rules/death.h"
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/hero/rules/hurt/heal.h"
 #include "battle/spell/cast/effect_dispatch.h"
 #include "battle/spell/effect/effect_instance.h"
+#include "config/battle/spell_effect_desc.h"
+#include "battle/host/record/hurt_data.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/area_select.h"
 #include "core/containers/list.h"
@@ -46,9 +48,9 @@ class SpellEffectCNZD : public SpellEffectOnTarget {
     HeroList victims = EnemiesAround(blast.caster, bomb, /*radius=*/desc.param5);
     Remove(victims, &bomb);
     for (const Ptr<BattleHero> victim : victims) {
-      const auto hurt = Compute(blast, *victim, RowFormula(desc, desc.param3));
+      const auto hurt = Calculate(blast, *victim, RowDamage(desc, desc.param3));
       hurt->damage += desc.param4 * eventValue / PerMille;
-      Deliver(blast, *victim, *hurt);
+      ApplyDamage(blast, *victim, *hurt);
     }
     BattleHeroSvc::OnHeroDie(context.battle, bomb, bomb, &context.castParam, context.hitIdx, /*skipKillEnergy=*/true);
   }
@@ -102,7 +104,7 @@ class SpellEffectSpecialDmgYRDMNK : public SpellEffectOnTarget {
     const int64_t exhaustedBonus = desc.param9;
     if (exhausted) AddDamageRate(caster, exhaustedBonus);
 
-    const auto hurt = Compute(context, victim, RowFormula(desc, desc.param3));
+    const auto hurt = Calculate(context, victim, RowDamage(desc, desc.param3));
     const auto mark = SpellBuffCreator::CreateBuff(context.battle, caster, victim, markBuffId, /*buffLevel=*/1,
                                                    /*addLayer=*/1, BattleBuff::Endless, &context.castParam, /*hitIdx=*/1);
     if (mark) {
@@ -134,7 +136,8 @@ class SpellEffectAreaDmg : public SpellEffectBase {
     TracePair("SpellEffectAreaDmg.DoEffect caster {0}-{1} target {2}-{3} victims {4}", caster, target, Count(victims));
 
     for (const Ptr<BattleHero> victim : victims) {
-      const auto hurt = Strike(context, *victim, RowFormula(desc, desc.param3, /*canCri=*/desc.param9 == 0));
+      const auto hurt = Calculate(context, *victim, RowDamage(desc, desc.param3, /*canCrit=*/desc.param9 == 0));
+      ApplyDamage(context, *victim, *hurt);
       if (buffId > 0) {
         SpellBuffCreator::CreateBuff(context.battle, caster, *victim, buffId, /*buffLevel=*/1, /*addLayer=*/1,
                                      /*duration=*/0, &context.castParam, context.hitIdx);

@@ -8,7 +8,7 @@
 #include "battle/damage/damage_calc.h"
 #include "battle/damage/damage_snapshot.h"
 #include "battle/damage/effect/effect_log.h"
-#include "battle/damage/effect/hurt/hurt_steps.h"
+#include "battle/damage/effect/hurt_steps.h"
 #include "battle/damage/hurt_records.h"
 #include "battle/damage/relative_props.h"
 #include "battle/damage/state/bullet.h"
@@ -19,6 +19,8 @@
 #include "battle/host/rules/battle_map_svc.h"
 #include "battle/host/state/battle_obj.h"
 #include "battle/spell/effect/effect_instance.h"
+#include "config/battle/spell_effect_desc.h"
+#include "battle/host/record/hurt_data.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/state/effect_type.h"
 #include "core/base/arith.h"
@@ -71,7 +73,7 @@ class SpellEffectHpRateDamage : public SpellEffectOnTarget {
     const auto hurt = FixedDamage(hit, target, amount, bySpeed ? SpellDamageType::Real : SpellDamageType::Physical);
     hurt->attackId = context.castParam.AttackerId();
     hurt->isImmuneInvalid = desc.param6;
-    Deliver(hit, target, *hurt);
+    ApplyDamage(hit, target, *hurt);
   }
 
  private:
@@ -103,7 +105,7 @@ class SpellEffectSpecialDamage : public SpellEffectOnTarget {
     const int64_t amount = GetDmg(context, target);
     const int64_t damage = amount * SpecialMultiplier(context, target) / PerMille;
     if (damage < 1) return;
-    Deliver(context, target, *FixedDamage(context, target, damage, SpellDamageType{context.desc.param4}));
+    ApplyDamage(context, target, *FixedDamage(context, target, damage, SpellDamageType{context.desc.param4}));
   }
 
  private:
@@ -168,7 +170,7 @@ class SpellEffectSpecialAtkDmg : public SpellEffectOnTarget {
     const auto hurt = FixedDamage(context, *victim, base + desc.param4);
     hurt->attackId = attack.attacker->objId;
     if (isReal) hurt->dmgTipDype = RealDamageTip;
-    Deliver(context, *victim, *hurt);
+    ApplyDamage(context, *victim, *hurt);
   }
 
  private:
@@ -251,7 +253,7 @@ class SpellEffectSpecialDmg_ZZZS : public SpellEffectOnTarget {
 
     const int64_t cap = hp * desc.param3 / PerMille;
     const int64_t amount = hp * desc.param2 / PerMille * (PerMille + bonus) / PerMille;
-    Deliver(context, target, *FixedDamage(context, target, std::min(cap, amount)));
+    ApplyDamage(context, target, *FixedDamage(context, target, std::min(cap, amount)));
   }
 };
 BRASK_EFFECT(SpellEffectSpecialDmg_ZZZS);

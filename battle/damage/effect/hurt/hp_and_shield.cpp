@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "battle/buff/effect/shield.h"
+#include "battle/buff/effect/shield/shield.h"
 #include "battle/buff/rules/buff_creator.h"
 #include "battle/buff/rules/buff_event.h"
 #include "battle/buff/rules/buff_queries.h"
 #include "battle/buff/rules/buff_removal.h"
 #include "battle/buff/state/battle_buff.h"
 #include "battle/damage/effect/effect_log.h"
-#include "battle/damage/effect/hurt/hurt_steps.h"
+#include "battle/damage/effect/hurt_steps.h"
 #include "battle/hero/rules/death.h"
 #include "battle/hero/rules/hurt/heal.h"
 #include "battle/hero/rules/hurt/hurt_record.h"
@@ -18,6 +18,8 @@
 #include "battle/io/statistics.h"
 #include "battle/spell/cast/effect_dispatch.h"
 #include "battle/spell/effect/effect_instance.h"
+#include "config/battle/spell_effect_desc.h"
+#include "battle/host/record/hurt_data.h"
 #include "battle/spell/state/cast_param.h"
 #include "core/base/arith.h"
 
@@ -83,9 +85,9 @@ class SpellEffectSetHpByRate : public SpellEffectOnTarget {
     BattleHeroExt::SetHp(target, newHp);
 
     // The formula runs only for its draws, and the difference is taken a second time; recorded battles depend on both.
-    const auto hurt = Compute(context, target, {.rate = PerMille, .canCri = false});
+    const auto hurt = Calculate(context, target, {.rate = PerMille, .canCrit = false});
     hurt->damage = oldHp - newHp;
-    Deliver(context, target, *hurt);
+    ApplyDamage(context, target, *hurt);
   }
 };
 BRASK_EFFECT(SpellEffectSetHpByRate);

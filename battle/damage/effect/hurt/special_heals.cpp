@@ -6,12 +6,14 @@
 #include "battle/damage/damage_calc.h"
 #include "battle/damage/effect/effect_geometry.h"
 #include "battle/damage/effect/effect_log.h"
-#include "battle/damage/effect/hurt/hurt_steps.h"
+#include "battle/damage/effect/hurt_steps.h"
 #include "battle/damage/state/bullet.h"
 #include "battle/effect/buff/add_buff.h"
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/spell/cast/effect_dispatch.h"
 #include "battle/spell/effect/effect_instance.h"
+#include "config/battle/spell_effect_desc.h"
+#include "battle/host/record/hurt_data.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/state/effect_type.h"
 #include "battle/spell/target/target_list.h"
@@ -59,7 +61,7 @@ class SpellEffectHpRateHeal : public SpellEffectOnTarget {
     if (withBonus) amount = WithHealBonus(context, healed, amount);
     const auto heal = FixedHeal(context, healed, amount);
     if (marked) heal->specialState = 1;
-    DeliverHeal(context, healed, *heal);
+    ApplyHeal(context, healed, *heal);
   }
 
  private:
@@ -138,7 +140,7 @@ class SpellEffectHpRateHealLTBY : public SpellEffectOnTarget {
     // The same column switches the bonus on; recorded battles depend on it.
     if (lossPerLayer == 1) amount = WithHealBonus(context, target, amount);
     TraceHeal("SpellEffectHpRateHealLTBY", context, target, amount);
-    if (amount >= 1) DeliverHeal(context, target, *FixedHeal(context, target, amount));
+    if (amount >= 1) ApplyHeal(context, target, *FixedHeal(context, target, amount));
   }
 };
 BRASK_EFFECT(SpellEffectHpRateHealLTBY);
@@ -158,8 +160,8 @@ class SpellEffectRobotHeal : public SpellEffectOnTarget {
     const auto heal = HealByAtk(context, target, rate);
     TraceHeal("SpellEffectRobotHeal", context, target, heal->damage);
     if (heal->damage < 1) return;
-    heal->damage *= std::max(cast.spellObj->Layer, 1);
-    DeliverHeal(context, target, *heal);
+    MultiplyByLayers(context, *heal);
+    ApplyHeal(context, target, *heal);
   }
 };
 BRASK_EFFECT(SpellEffectRobotHeal);
@@ -179,7 +181,7 @@ class SpellEffectPandaShenShou : public SpellEffectOnTarget {
 
     const auto heal = HealByAtk(context, healed, melee ? context.desc.param1 : context.desc.param2);
     TraceHeal("SpellEffectPandaShenShou", context, healed, heal->damage);
-    if (heal->damage > 0) DeliverHeal(context, healed, *heal);
+    if (heal->damage > 0) ApplyHeal(context, healed, *heal);
   }
 };
 BRASK_EFFECT(SpellEffectPandaShenShou);
@@ -202,7 +204,7 @@ class SpellEffectDmgConvHeal : public SpellEffectOnTarget {
 
     for (const Ptr<BattleHero> hero : healed) {
       const int64_t amount = withBonus ? WithHealBonus(context, *hero, each) : each;
-      DeliverHeal(context, *hero, *FixedHeal(context, *hero, amount));
+      ApplyHeal(context, *hero, *FixedHeal(context, *hero, amount));
     }
   }
 

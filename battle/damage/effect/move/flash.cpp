@@ -15,6 +15,7 @@
 #include "battle/host/setup/line_pos_svc.h"
 #include "battle/spell/effect/effect_instance.h"
 #include "battle/spell/state/battle_spell.h"
+#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/area_select.h"
 #include "config/battle/mainland_pos_group_desc.h"

@@ -13,6 +13,7 @@
 #include "battle/spell/cast/effect_dispatch.h"
 #include "battle/spell/cast/spell_control.h"
 #include "battle/spell/effect/effect_instance.h"
+#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/filter_type.h"
 #include "battle/spell/target/target_filter.h"

@@ -13,6 +13,7 @@
 #include "battle/host/rules/battle_map_svc.h"
 #include "battle/host/setup/line_pos_svc.h"
 #include "battle/spell/effect/effect_instance.h"
+#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 
 namespace Brask {

@@ -7,7 +7,7 @@
 #include "battle/buff/state/battle_buff.h"
 #include "battle/damage/effect/effect_geometry.h"
 #include "battle/damage/effect/effect_log.h"
-#include "battle/damage/effect/hurt/hurt_steps.h"
+#include "battle/damage/effect/hurt_steps.h"
 #include "battle/damage/effect/move/move_steps.h"
 #include "battle/damage/state/bullet.h"
 #include "battle/hero/hero_body_manager.h"
@@ -17,6 +17,7 @@
 #include "battle/spell/book/spell_queries.h"
 #include "battle/spell/effect/effect_instance.h"
 #include "battle/spell/state/battle_spell.h"
+#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/area_select.h"
 #include "battle/spell/target/target_list.h"
@@ -222,7 +223,7 @@ class SpellEffectXianglongPush : public SpellEffectOnTarget {
   static void PushEnemy(const EffectContext& context, BattleHero& enemy) {
     const Fixed64Vector3 direction = Direction(context.caster, enemy);
     if (!HeroStateSvc::ImmuneBeForceMove(enemy)) KnockBackAndStagger(context, enemy, direction, context.desc.param3);
-    if (const int32_t rate = context.desc.param6; rate >= 1) HurtSteps::Strike(context, enemy, {.rate = rate});
+    if (const int32_t rate = context.desc.param6; rate >= 1) HurtSteps::DealDamage(context, enemy, {.rate = rate});
   }
 };
 BRASK_EFFECT(SpellEffectXianglongPush);

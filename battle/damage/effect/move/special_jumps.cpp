@@ -8,6 +8,7 @@
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/host/rules/battle_map_svc.h"
 #include "battle/spell/effect/effect_instance.h"
+#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 
 namespace Brask {

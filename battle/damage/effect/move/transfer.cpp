@@ -10,6 +10,7 @@
 #include "battle/hero/rules/death.h"
 #include "battle/spell/cast/spell_control.h"
 #include "battle/spell/effect/effect_instance.h"
+#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "config/battle/mainland_pos_group_desc.h"
 #include "core/containers/list.h"
