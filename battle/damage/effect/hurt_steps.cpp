@@ -3,16 +3,16 @@
 #include <array>
 
 #include "battle/damage/damage_calc.h"
-#include "battle/host/state/battle_const.h"
-#include "battle/hero/battle_hero_ext.h"
-#include "battle/damage/relative_props.h"
 #include "battle/damage/hurt_records.h"
+#include "battle/damage/relative_props.h"
+#include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hurt/heal.h"
 #include "battle/hero/rules/hurt/hurt.h"
 #include "battle/hero/state/battle_hero.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/frame/battle_outputs.h"
 #include "battle/host/record/hurt_data.h"
+#include "battle/host/state/battle_const.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/state/effect_type.h"
 #include "config/battle/spell_effect_desc.h"
@@ -58,7 +58,8 @@ void DealDamage(const EffectContext& context, BattleHero& target, const DamageSp
   ApplyDamage(context, target, *hurt);
 }
 
-Shared<HurtDataOne> FixedDamage(const EffectContext& context, BattleHero& target, int64_t amount, SpellDamageType type) {
+Shared<HurtDataOne> FixedDamage(const EffectContext& context, BattleHero& target, int64_t amount,
+                                SpellDamageType type) {
   const SpellCastParam& cast = context.castParam;
   const auto hurt = BattleDamageCalc::CreateDamageData(context.caster, target, context.caster, cast.SpellId(),
                                                        cast.SpellLevel(), type, SpellLostHpType::Common);

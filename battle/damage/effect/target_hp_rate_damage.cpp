@@ -7,11 +7,11 @@
 #include "battle/damage/effect/hurt_steps.h"
 #include "battle/damage/state/damage_records.h"
 #include "battle/hero/battle_hero_ext.h"
+#include "battle/host/record/hurt_data.h"
 #include "battle/host/state/battle_obj.h"
 #include "battle/spell/effect/effect_instance.h"
-#include "config/battle/spell_effect_desc.h"
-#include "battle/host/record/hurt_data.h"
 #include "battle/spell/state/cast_param.h"
+#include "config/battle/spell_effect_desc.h"
 
 namespace Brask {
 namespace {
@@ -65,8 +65,8 @@ void SpellEffectTargetHpRateDamage::DoEffectInner(const EffectContext& context, 
   }
 
   const auto hurt = HurtSteps::Calculate(context, *dealer, target,
-                                       {DamageCalSrcProp::TransRate, SpellDamageType{desc.param2}, amount,
-                                        /*canCrit=*/desc.param9 != 1});
+                                         {DamageCalSrcProp::TransRate, SpellDamageType{desc.param2}, amount,
+                                          /*canCrit=*/desc.param9 != 1});
   hurt->casterId = context.caster.objId;
   HurtSteps::ApplyDamage(context, target, *hurt);
 }

@@ -11,10 +11,11 @@
 #include "battle/spell/condition/spell_condition.h"
 #include "battle/spell/effect/effect_instance.h"
 #include "battle/spell/state/battle_spell.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/filter_type.h"
 #include "battle/spell/target/target_filter.h"
+#include "config/battle/spell_effect_desc.h"
+#include "core/base/arith.h"
 
 namespace Brask {
 
@@ -79,8 +80,8 @@ void SpellEffectCreateBullet::CreateBulletToPos(BattleObj& battle, BattleHero& c
                                                 int32_t posZ, const SpellCastParam& castParam, int32_t bulletHitIndex) {
   const auto spell = castParam.Spell();
   if (!spell) return ErrorOne("SpellEffectCreateBullet.CreateBulletToPos caster {0}-{1} need BattleSpell", caster);
-  BattleSpellBulletControl::CreateBullet(battle, caster, bulletType, bulletSpeed, createPos, *PositionTarget(posX, posZ),
-                                         *spell, castParam, bulletHitIndex);
+  BattleSpellBulletControl::CreateBullet(battle, caster, bulletType, bulletSpeed, createPos,
+                                         *PositionTarget(posX, posZ), *spell, castParam, bulletHitIndex);
 }
 
 void SpellEffectCreateBullet::DoEffect(const EffectContext& context, BattleHero& target) const {
@@ -123,7 +124,8 @@ class SpellEffectForwardCreateBullet : public SpellEffectCreateBullet {
     const int32_t spellId = context.castParam.SpellId();
     const auto spell = BattleSpellSvc::GetHeroSpell(caster, spellId);
     if (!spell) {
-      return ErrorOne("SpellEffectForwardCreateBullet.DoEffectInner caster {0}-{1} need BattleSpell {2}", caster, spellId);
+      return ErrorOne("SpellEffectForwardCreateBullet.DoEffectInner caster {0}-{1} need BattleSpell {2}", caster,
+                      spellId);
     }
     spell->bulletSpeed = desc.param2;
     spell->bulletCreateDis = desc.param4;
@@ -156,7 +158,9 @@ BRASK_EFFECT(SpellEffectForwardCreateBullet);
 // Fires a bullet of another of the caster's spells.
 class SpellEffectCreateBulletById : public SpellEffectBase {
  public:
-  void DoEffect(const EffectContext& context, BattleHero& target) const override { FireAt(context, HeroTarget(target)); }
+  void DoEffect(const EffectContext& context, BattleHero& target) const override {
+    FireAt(context, HeroTarget(target));
+  }
   void DoEffect(const EffectContext& context, int32_t posX, int32_t posZ) const override {
     FireAt(context, PositionTarget(posX, posZ));
   }
@@ -166,7 +170,8 @@ class SpellEffectCreateBulletById : public SpellEffectBase {
     const BattleHero& caster = context.caster;
     const int32_t spellId = context.desc.param1;
     const auto spell = FindBulletSpell(caster, spellId);
-    if (!spell) return ErrorOne("SpellEffectCreateBulletById.DoEffect caster {0} {1} error spellID {2}", caster, spellId);
+    if (!spell)
+      return ErrorOne("SpellEffectCreateBulletById.DoEffect caster {0} {1} error spellID {2}", caster, spellId);
 
     const Fixed64Vector3 direction = Direction(Pos(caster), GameUtils::IntFloatToFixedPos(target->posX, target->posZ));
     Fire(context, *spell, Muzzle(*spell, Pos(caster), direction), target, /*hitIndex=*/context.desc.param2);
@@ -192,7 +197,8 @@ class SpellEffectCreateBulletPosDir : public SpellEffectBase {
  private:
   enum class Heading : int32_t { CasterFacing, OnwardFromTarget, ToTarget };
 
-  static void FireFor(const EffectContext& context, const Fixed64Vector3& targetPos, const Fixed64Vector3& targetFacing) {
+  static void FireFor(const EffectContext& context, const Fixed64Vector3& targetPos,
+                      const Fixed64Vector3& targetFacing) {
     const BattleHero& caster = context.caster;
     const Heading heading{context.desc.param3};
     if (heading == Heading::OnwardFromTarget) return FireAlong(context, targetPos, targetFacing);

@@ -12,11 +12,11 @@
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/spell/effect/effect_instance.h"
 #include "battle/spell/state/battle_spell.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/area_select.h"
 #include "battle/spell/target/target_filter.h"
 #include "battle/spell/target/target_list.h"
+#include "config/battle/spell_effect_desc.h"
 
 namespace Brask {
 
@@ -60,7 +60,9 @@ Fixed64Vector3 RaisedMuzzle(const BattleSpell& spell, const BattleHero& caster) 
 }
 
 // Odd bullets swing to the other side.
-constexpr int32_t Mirrored(int32_t angleOffset, int32_t number) { return number % 2 == 1 ? 180 - angleOffset : angleOffset; }
+constexpr int32_t Mirrored(int32_t angleOffset, int32_t number) {
+  return number % 2 == 1 ? 180 - angleOffset : angleOffset;
+}
 
 void FireCurved(const EffectContext& context, BattleSpell& spell, const Fixed64Vector3& start,
                 const Shared<EffectTarget>& target, int32_t angleOffset, int32_t hitIndex) {
@@ -68,9 +70,9 @@ void FireCurved(const EffectContext& context, BattleSpell& spell, const Fixed64V
   const Fixed64Vector3 end = BattleSpellBulletControl::GetAimPos(*target);
   const auto curve = CreateBezierCurve(context.battle, start, end, angleOffset);
   const Fixed64Vector3 facing = BulletCurve::GetPosByTwoControl(*curve, end, kAimProgress) - start;
-  const auto bullet = BattleSpellBulletControl::CreateBullet(context.battle, context.caster, SpellBulletType::CurveToTaget,
-                                                             spell.bulletSpeed, curve->starPos, *target, spell,
-                                                             context.castParam, hitIndex, {.facingPos = facing});
+  const auto bullet = BattleSpellBulletControl::CreateBullet(
+      context.battle, context.caster, SpellBulletType::CurveToTaget, spell.bulletSpeed, curve->starPos, *target, spell,
+      context.castParam, hitIndex, {.facingPos = facing});
   bullet->_bezierCurve = curve;
 }
 
@@ -89,11 +91,12 @@ class SpellEffectAiMaCreateBullet : public SpellEffectBase {
     const auto spell = RequireSpell(context, "SpellEffectForwardCreateBullet.DoEffectInner");
     if (!spell) return;
     if (turns) caster.MapActor->SetAlignWithTarget(Pos(target));
-    SetBulletFields(*spell, desc.param1, desc.param2, desc.param4, context.hitIdx % 2 != 0 ? desc.param5 : -desc.param5);
+    SetBulletFields(*spell, desc.param1, desc.param2, desc.param4,
+                    context.hitIdx % 2 != 0 ? desc.param5 : -desc.param5);
 
     if (spell->bulletType == SpellBulletType::CurveToTaget) {
-      FireCurved(context, *spell, RaisedMuzzle(*spell, caster), HeroTarget(target), Mirrored(desc.param7, context.hitIdx),
-                 hitIndex);
+      FireCurved(context, *spell, RaisedMuzzle(*spell, caster), HeroTarget(target),
+                 Mirrored(desc.param7, context.hitIdx), hitIndex);
     } else {
       Fire(context, *spell, Muzzle(*spell, Pos(caster), Forward(caster)), HeroTarget(target), hitIndex);
     }
@@ -199,7 +202,8 @@ class SpellEffectBulletRebound : public SpellEffectOnTarget {
 
  private:
   // The best enemy near the bullet, or else `target`. None when the chain has been there already.
-  static Ptr<BattleHero> ChangeTargetWithBullet(const EffectContext& context, BattleBulletObj& last, BattleHero& target) {
+  static Ptr<BattleHero> ChangeTargetWithBullet(const EffectContext& context, BattleBulletObj& last,
+                                                BattleHero& target) {
     const NewSpellEffectDesc& desc = context.desc;
     // The centre is cut to whole map units; recorded battles depend on it.
     const Vector3IntFloat centre(last._pos->x.AsInt() * 1000, 0, last._pos->z.AsInt() * 1000);
@@ -208,8 +212,8 @@ class SpellEffectBulletRebound : public SpellEffectOnTarget {
     TargetSelectSvc::SelectCircle(centre, /*radius=*/desc.param6, enemies);
 
     context.castParam.selectTarget = last._attackTarget->hero;
-    TargetFilterSvc::FilterTarget(context.battle, context.caster, last._spell, TargetFliterType{desc.param7}, desc.param8,
-                                  enemies, &context.castParam);
+    TargetFilterSvc::FilterTarget(context.battle, context.caster, last._spell, TargetFliterType{desc.param7},
+                                  desc.param8, enemies, &context.castParam);
     const Ptr<BattleHero> best = enemies.empty() ? &target : enemies[0];
     if (!last._hadHitObjList.contains(best->objId)) return best;
     last._reboundNums = desc.param3;

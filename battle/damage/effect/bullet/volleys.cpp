@@ -13,8 +13,9 @@
 #include "battle/host/setup/line_pos_svc.h"
 #include "battle/spell/effect/effect_instance.h"
 #include "battle/spell/state/battle_spell.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
+#include "config/battle/spell_effect_desc.h"
+#include "core/base/arith.h"
 #include "core/containers/list.h"
 
 namespace Brask {
@@ -121,7 +122,8 @@ class SpellEffectMultiBullet : public SpellEffectOnTarget {
 
     const Fixed64Vector3 direction = Direction(caster, target);
     const Fixed64Vector3 start = AdvanceScaled(Pos(caster), direction, createDistance);
-    BATTLE_TRACE(context.battle, "SpellEffectMultiBullet.DoEffectInner casterPos {0} create dir {1} dist {2} create pos {3}",
+    BATTLE_TRACE(context.battle,
+                 "SpellEffectMultiBullet.DoEffectInner casterPos {0} create dir {1} dist {2} create pos {3}",
                  Pos(caster), direction, createDistance, start);
 
     const Fixed64Vector3 ahead = AdvanceScaled(start, direction, kFlightDistance);
@@ -210,14 +212,16 @@ class SpellEffectCreateBulletDiy : public SpellEffectOnTarget {
   static Root CalcRootPos(const BattleHero& caster, const NewSpellEffectDesc& desc) {
     const int32_t offset = desc.param2;
     switch (RootMode{desc.param1}) {
-      case RootMode::BehindCaster: return {Advance(Pos(caster), Unit((caster.facing + 180) % 360), offset), caster.facing};
+      case RootMode::BehindCaster:
+        return {Advance(Pos(caster), Unit((caster.facing + 180) % 360), offset), caster.facing};
       case RootMode::OnMiddleLine: {
         const BattleObj& battle = *caster.Battle;
         const LinePos centre = BattleLinePosSvc::OffsetLinePosByCenterPos(
             BattleLinePosSvc::GetMainlandLinePosCfg(battle).GetSideCenterPosClone(), battle.mainlandLineposDescId);
         Fixed64Vector3 pos = Pos(caster);
         pos.x = centre.IntFloatToFixedPos().x;
-        return {Shifted(pos, caster.fightSide, Shift::AwayFromEnemy, Fixed64::FromThousandths(offset)), caster.initFacing};
+        return {Shifted(pos, caster.fightSide, Shift::AwayFromEnemy, Fixed64::FromThousandths(offset)),
+                caster.initFacing};
       }
       default: return {Pos(caster), caster.facing};
     }
@@ -242,9 +246,10 @@ class SpellEffectSpellEffectOnTarget : public SpellEffectBase {
 
     const auto spell = desc.param10 == 1 ? context.castParam.Spell() : context.castParam.SrcSpell();
     if (!spell) {
-      BattleLogExtension::Error(
-          battle, "SpellEffectSpellEffectOnTarget.DoEffect:【ERROR】：this bullet spell is Not found caster:{0}-{1},param10:{2}",
-          caster.DescId, caster.objId, desc.param10);
+      BattleLogExtension::Error(battle,
+                                "SpellEffectSpellEffectOnTarget.DoEffect:【ERROR】：this bullet spell is Not found "
+                                "caster:{0}-{1},param10:{2}",
+                                caster.DescId, caster.objId, desc.param10);
       return;
     }
 
@@ -287,7 +292,8 @@ class SpellEffectSpellEffectOnTarget : public SpellEffectBase {
   }
 
   // Adds a bullet for each `param9` of the property `param8`. A shadow's creator then takes its place, and is returned.
-  static Ptr<BattleHero> ChangeHitCountByProp(const BattleHero& caster, const NewSpellEffectDesc& desc, int32_t& count) {
+  static Ptr<BattleHero> ChangeHitCountByProp(const BattleHero& caster, const NewSpellEffectDesc& desc,
+                                              int32_t& count) {
     if (desc.param8 < 1 || desc.param9 < 1) return nullptr;
     const bool isShadow = caster.heroType == HeroType::Summon && caster.specialType == HeroSpecialType::Shadow;
     const Ptr<BattleHero> creator = isShadow ? caster.creator : nullptr;

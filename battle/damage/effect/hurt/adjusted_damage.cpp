@@ -8,10 +8,10 @@
 #include "battle/damage/effect/hurt_steps.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hero_state_svc.h"
-#include "battle/spell/effect/effect_instance.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/host/record/hurt_data.h"
+#include "battle/spell/effect/effect_instance.h"
 #include "battle/spell/state/cast_param.h"
+#include "config/battle/spell_effect_desc.h"
 #include "core/base/arith.h"
 
 namespace Brask {

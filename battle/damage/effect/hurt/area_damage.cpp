@@ -10,12 +10,12 @@
 #include "battle/hero/rules/death.h"
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/hero/rules/hurt/heal.h"
+#include "battle/host/record/hurt_data.h"
 #include "battle/spell/cast/effect_dispatch.h"
 #include "battle/spell/effect/effect_instance.h"
-#include "config/battle/spell_effect_desc.h"
-#include "battle/host/record/hurt_data.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/area_select.h"
+#include "config/battle/spell_effect_desc.h"
 #include "core/containers/list.h"
 
 namespace Brask {
@@ -105,8 +105,9 @@ class SpellEffectSpecialDmgYRDMNK : public SpellEffectOnTarget {
     if (exhausted) AddDamageRate(caster, exhaustedBonus);
 
     const auto hurt = Calculate(context, victim, RowDamage(desc, desc.param3));
-    const auto mark = SpellBuffCreator::CreateBuff(context.battle, caster, victim, markBuffId, /*buffLevel=*/1,
-                                                   /*addLayer=*/1, BattleBuff::Endless, &context.castParam, /*hitIdx=*/1);
+    const auto mark =
+        SpellBuffCreator::CreateBuff(context.battle, caster, victim, markBuffId, /*buffLevel=*/1,
+                                     /*addLayer=*/1, BattleBuff::Endless, &context.castParam, /*hitIdx=*/1);
     if (mark) {
       mark->YRDMNKHurtData = hurt;
       if (desc.param6 == 1 && hurt->isCrit == 1) {

@@ -15,10 +15,10 @@
 #include "battle/spell/book/spell_queries.h"
 #include "battle/spell/effect/effect_instance.h"
 #include "battle/spell/state/battle_spell.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/shapes.h"
 #include "config/battle/spell_buff_desc.h"
+#include "config/battle/spell_effect_desc.h"
 
 namespace Brask {
 
@@ -28,8 +28,8 @@ using namespace EffectLog;
 namespace {
 
 Shared<BattleBuff> AddBuff(const EffectContext& context, BattleHero& hero, int32_t buffId, int32_t level) {
-  return SpellEffectAddBuff::AddBuff(context.battle, context.caster, hero, buffId, level, /*addLayer=*/1, /*duration=*/0,
-                                     &context.castParam, /*hitIdx=*/1);
+  return SpellEffectAddBuff::AddBuff(context.battle, context.caster, hero, buffId, level, /*addLayer=*/1,
+                                     /*duration=*/0, &context.castParam, /*hitIdx=*/1);
 }
 
 }  // namespace
@@ -60,13 +60,15 @@ class SpellEffectLightningChain : public SpellEffectOnTarget {
     } else if (candidates.empty()) {
       BATTLE_TRACE(battle, "SpellEffectLightningChain.DoEffectInner no target");
     } else {
-      Link(context, target, *std::min_element(candidates.begin(), candidates.end(), StruckBefore)->hero, totalMarks);
+      Link(context, target, *std::min_element(candidates.begin(), candidates.end(), LightningHitCompare)->hero,
+           totalMarks);
     }
   }
 
  private:
-  // Fewer marks, then the lower hit-point rate, then the object id, in a direction that the seed decides.
-  static bool StruckBefore(const HeroValue2& a, const HeroValue2& b) {
+  // Whether `a` comes first: by fewer marks, the lower hit-point rate, then object id in an order that the seed
+  // decides.
+  static bool LightningHitCompare(const HeroValue2& a, const HeroValue2& b) {
     const auto rank = [](const HeroValue2& candidate) {
       const BattleHero& hero = *candidate.hero;
       const int64_t id = hero.objId;

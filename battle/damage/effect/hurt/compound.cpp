@@ -15,12 +15,12 @@
 #include "battle/spell/book/spell_queries.h"
 #include "battle/spell/effect/effect_instance.h"
 #include "battle/spell/state/battle_spell.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/filter_type.h"
 #include "battle/spell/target/target_filter.h"
 #include "battle/spell/target/target_list.h"
 #include "config/battle/spell_desc.h"
+#include "config/battle/spell_effect_desc.h"
 
 namespace Brask {
 
@@ -37,13 +37,16 @@ class SpellEffectSFHWAutoSpell : public SpellEffectOnTarget {
     const NewSpellEffectDesc& desc = context.desc;
     TracePair("SpellEffectSFHWAutoSpell.DoEffectInner caster {0}-{1} target {2}-{3}", caster, target);
     int32_t damage = Share32(BattleHeroExt::GetHpMax(target), desc.param1);
-    if (desc.param2 > 0) damage = std::min(damage, Share32(BattleHeroExt::GetProp(caster, CSPropIDType::Atk), desc.param2));
+    if (desc.param2 > 0)
+      damage = std::min(damage, Share32(BattleHeroExt::GetProp(caster, CSPropIDType::Atk), desc.param2));
     ApplyDamage(context, target, *FixedDamage(context, target, damage));
 
     HeroList friends = BattleHeroSvc::GetAliveFriend(context.battle, caster);
-    if (friends.empty()) return ErrorOne("SpellEffectSFHWAutoSpell.DoEffectInner no alive friend caster:{0}-{1}", caster);
+    if (friends.empty())
+      return ErrorOne("SpellEffectSFHWAutoSpell.DoEffectInner no alive friend caster:{0}-{1}", caster);
     const int64_t radius = desc.param3;
-    KeepIf(friends, [&](const BattleHero& hero) { return BattleMapSvc::GetDistanceSqr(hero, target) < radius * radius; });
+    KeepIf(friends,
+           [&](const BattleHero& hero) { return BattleMapSvc::GetDistanceSqr(hero, target) < radius * radius; });
 
     const int64_t amount = int64_t{damage} * desc.param4 / PerMille;
     for (int32_t i = Count(friends) - 1; i >= 0; --i) HealFriend(context, *friends[i], target, amount);
@@ -65,7 +68,8 @@ class SpellEffectSFHWAutoSpell : public SpellEffectOnTarget {
       SpellEffectAddBuff::AddBuff(context.battle, context.caster, hero, buffId, /*buffLevel=*/1, /*addLayer=*/1,
                                   /*duration=*/0, &context.castParam, context.hitIdx);
     }
-    TracePair("SpellEffectSFHWAutoSpell.DoEffectInner caster {0}-{1} friend {2}-{3} heal {4}", context.caster, hero, amount);
+    TracePair("SpellEffectSFHWAutoSpell.DoEffectInner caster {0}-{1} friend {2}-{3} heal {4}", context.caster, hero,
+              amount);
   }
 };
 BRASK_EFFECT(SpellEffectSFHWAutoSpell);
@@ -83,7 +87,8 @@ class SpellEffectSFHWManualSpell : public SpellEffectOnTarget {
     ApplyDamage(context, target, *hurt);
 
     HeroList friends = BattleHeroSvc::GetAliveFriend(context.battle, caster);
-    if (friends.empty()) return ErrorOne("SpellEffectSFHWManualSpell.DoEffectInner no alive friend caster:{0}-{1}", caster);
+    if (friends.empty())
+      return ErrorOne("SpellEffectSFHWManualSpell.DoEffectInner no alive friend caster:{0}-{1}", caster);
     TargetFilterSvc::FilterTarget(context.battle, caster, context.castParam.spellObj.get(),
                                   TargetFliterType::PositionByCaster, 0, friends, nullptr);
 
@@ -147,7 +152,8 @@ class SpellEffectPMZRAbsorbSword : public SpellEffectOnTarget {
     const auto target = MakeShared<EffectTarget>(EffectTargetType::None, &caster, caster.posX, caster.posZ);
     for (int32_t i = 0; i < count; ++i) {
       const int32_t facing = caster.facing + spell.bulletCreateAngle + i * (360 / count);
-      Fire(context, spell, AIBody::OffsetPoint(Pos(caster), facing % 360, spell.bulletCreateDis), target, /*hitIndex=*/1);
+      Fire(context, spell, AIBody::OffsetPoint(Pos(caster), facing % 360, spell.bulletCreateDis), target,
+           /*hitIndex=*/1);
     }
   }
 
@@ -163,7 +169,8 @@ class SpellEffectPMZRAbsorbSword : public SpellEffectOnTarget {
     context.caster.spellCastingInst._needHitCount = hitCount;
     const int32_t interval = std::max(0, totalMs / (hitCount - firstHit) - BattleConst::LogicFrameMs);
     for (int32_t i = firstHit; i < Count(casting.everyHitInterval); ++i) casting.everyHitInterval[i] = interval;
-    BATTLE_TRACE(context.battle, "SpellEffectPMZRAbsorbSword.DoEffectInner hitCount {0} interval {1}", hitCount, interval);
+    BATTLE_TRACE(context.battle, "SpellEffectPMZRAbsorbSword.DoEffectInner hitCount {0} interval {1}", hitCount,
+                 interval);
   }
 };
 BRASK_EFFECT(SpellEffectPMZRAbsorbSword);

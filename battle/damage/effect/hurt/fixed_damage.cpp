@@ -16,13 +16,13 @@
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/hero/rules/hurt/hurt.h"
+#include "battle/host/record/hurt_data.h"
 #include "battle/host/rules/battle_map_svc.h"
 #include "battle/host/state/battle_obj.h"
 #include "battle/spell/effect/effect_instance.h"
-#include "config/battle/spell_effect_desc.h"
-#include "battle/host/record/hurt_data.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/state/effect_type.h"
+#include "config/battle/spell_effect_desc.h"
 #include "core/base/arith.h"
 
 namespace Brask {
@@ -150,7 +150,8 @@ class SpellEffectSpecialAtkDmg : public SpellEffectOnTarget {
     const NewSpellEffectDesc& desc = context.desc;
     const Ptr<BattleHero> victim = Victim(context, target);
     if (!victim) {
-      BattleLogExtension::Error(context.battle, "SpellEffectSpecialAtkDmg.DoEffectInner target null {0}", cast.SpellId());
+      BattleLogExtension::Error(context.battle, "SpellEffectSpecialAtkDmg.DoEffectInner target null {0}",
+                                cast.SpellId());
       return;
     }
     const Attack attack = AttackOf(context);
@@ -289,8 +290,8 @@ class SpellEffectInstantTriggerDOT : public SpellEffectOnTarget {
   };
 
   static void Fail(const BattleBuff& buff, std::string_view reason) {
-    BattleLogExtension::Error(buff.owner->Battle, "SpellEffectInstantTriggerDOT.DoEffectInner buff {0} {1}", buff.DescId,
-                              reason);
+    BattleLogExtension::Error(buff.owner->Battle, "SpellEffectInstantTriggerDOT.DoEffectInner buff {0} {1}",
+                              buff.DescId, reason);
   }
 
   // The row is looked up among those of the running spell, not of the buff; recorded battles depend on it.
@@ -315,8 +316,9 @@ class SpellEffectInstantTriggerDOT : public SpellEffectOnTarget {
   }
 
   static Shared<HurtDataOne> StoredTick(const EffectContext& context, const BattleBuff& buff, const Dot& dot) {
-    const auto hurt = BattleDamageCalc::CreateDamageData(*buff.caster, *buff.owner, *buff.attacker, buff.DescId,
-                                                         buff.Level, SpellDamageType::Physical, SpellLostHpType::Common);
+    const auto hurt =
+        BattleDamageCalc::CreateDamageData(*buff.caster, *buff.owner, *buff.attacker, buff.DescId, buff.Level,
+                                           SpellDamageType::Physical, SpellLostHpType::Common);
     hurt->damage = dot.args->dotDamage;
     hurt->damageType = context.desc.param2;
     return hurt;
@@ -326,9 +328,9 @@ class SpellEffectInstantTriggerDOT : public SpellEffectOnTarget {
     const auto snapshot = buff.casterPropCache;
     BattleHero& standIn = *context.battle.dmgCalcNpc;
     BattleDamageCalc::SetHeroPropByDmgParam(standIn, *snapshot);
-    const auto hurt = BattleDamageCalc::CalcDamage(
-        context.battle, standIn, *buff.owner, context.castParam, DamageCalSrcProp{dot.row->param1},
-        SpellDamageType{dot.row->param2}, /*rate=*/context.desc.param3, /*canCri=*/false, /*isDot=*/true, {});
+    const auto hurt = BattleDamageCalc::CalcDamage(context.battle, standIn, *buff.owner, context.castParam,
+                                                   DamageCalSrcProp{dot.row->param1}, SpellDamageType{dot.row->param2},
+                                                   /*rate=*/context.desc.param3, /*canCri=*/false, /*isDot=*/true, {});
     hurt->casterId = buff.caster->objId;
     hurt->attackId = buff.attacker->objId;
 

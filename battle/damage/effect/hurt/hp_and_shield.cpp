@@ -14,13 +14,13 @@
 #include "battle/hero/rules/hurt/heal.h"
 #include "battle/hero/rules/hurt/hurt_record.h"
 #include "battle/host/frame/battle_outputs.h"
+#include "battle/host/record/hurt_data.h"
 #include "battle/host/record/statistics_records.h"
 #include "battle/io/statistics.h"
 #include "battle/spell/cast/effect_dispatch.h"
 #include "battle/spell/effect/effect_instance.h"
-#include "config/battle/spell_effect_desc.h"
-#include "battle/host/record/hurt_data.h"
 #include "battle/spell/state/cast_param.h"
+#include "config/battle/spell_effect_desc.h"
 #include "core/base/arith.h"
 
 namespace Brask {
@@ -33,10 +33,9 @@ using namespace HurtSteps;
 
 namespace {
 
-void ShowBars(const BattleHero& hero, HurtDataOne& record) {
+void StampBars(HurtDataOne& record, const BattleHero& hero) {
   HurtRecord::StampMaxima(record, hero);
   HurtRecord::StampHpAndShield(record, hero);
-  BattleObjExt::NotifyHurtOutput(*hero.Battle, record);
 }
 
 }  // namespace
@@ -135,8 +134,16 @@ class SpellEffectChangeGrayHp : public SpellEffectOnTarget {
     const int32_t mode = context.desc.param1;
     const int32_t share = context.desc.param2;
     BATTLE_TRACE(context.battle, "SpellEffectChangeGrayHp.DoEffectInner param1 {0} param2 {1}", mode, share);
-    if (mode == kScaleCasters) BattleHeroExt::AddGrepHP(caster, GetProp(caster, CSPropIDType::GrepHp) * share / PerMille);
-    ShowBars(target, *FixedDamage(context, target, 0));
+    if (mode == kScaleCasters)
+      BattleHeroExt::AddGrepHP(caster, GetProp(caster, CSPropIDType::GrepHp) * share / PerMille);
+    BattleObjExt::NotifyHurtOutput(context.battle, *MakeGrepHpData(context, target));
+  }
+
+ private:
+  static Shared<HurtDataOne> MakeGrepHpData(const EffectContext& context, BattleHero& target) {
+    const auto record = FixedDamage(context, target, 0);
+    StampBars(*record, target);
+    return record;
   }
 };
 BRASK_EFFECT(SpellEffectChangeGrayHp);
@@ -157,7 +164,8 @@ class SpellEffectReduceShieldRemain : public SpellEffectOnTarget {
 
     const auto record = FixedDamage(context, target, 0);
     record->chgShield = -Drain(context, target, total);
-    ShowBars(target, *record);
+    StampBars(*record, target);
+    BattleObjExt::NotifyHurtOutput(context.battle, *record);
     BattleStatisticSvr::OnAddShield(target, context.castParam.SpellId(), -total);
     if (absorb && absorbs) Absorb(context, *absorb, total);
   }
@@ -209,7 +217,8 @@ class SpellEffectReduceShieldRemain : public SpellEffectOnTarget {
   }
 
   static void RemoveLayers(const EffectContext& context, BattleHero& target, BattleBuff& shield, int32_t layers) {
-    const auto trigger = BattleSpellSvc::CreateEffectTrigger(&context.caster, &target, context.castParam, context.hitIdx);
+    const auto trigger =
+        BattleSpellSvc::CreateEffectTrigger(&context.caster, &target, context.castParam, context.hitIdx);
     trigger->extraParam1 = shield.DescId;
     trigger->extraParam2 = shield.Level;
     SpellBuffSvc::RemoveBuffObj(context.battle, target, shield, layers, BuffRemoveEvent::SpellRemove, shield.SpellId(),

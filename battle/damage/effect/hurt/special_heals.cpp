@@ -10,13 +10,13 @@
 #include "battle/damage/state/bullet.h"
 #include "battle/effect/buff/add_buff.h"
 #include "battle/hero/rules/hero_queries.h"
+#include "battle/host/record/hurt_data.h"
 #include "battle/spell/cast/effect_dispatch.h"
 #include "battle/spell/effect/effect_instance.h"
-#include "config/battle/spell_effect_desc.h"
-#include "battle/host/record/hurt_data.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/state/effect_type.h"
 #include "battle/spell/target/target_list.h"
+#include "config/battle/spell_effect_desc.h"
 #include "core/base/arith.h"
 
 namespace Brask {

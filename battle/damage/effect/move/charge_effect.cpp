@@ -12,8 +12,8 @@
 #include "battle/spell/book/spell_queries.h"
 #include "battle/spell/effect/effect_instance.h"
 #include "battle/spell/state/battle_spell.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
+#include "config/battle/spell_effect_desc.h"
 #include "core/containers/list.h"
 
 namespace Brask {

@@ -15,10 +15,10 @@
 #include "battle/host/setup/line_pos_svc.h"
 #include "battle/spell/effect/effect_instance.h"
 #include "battle/spell/state/battle_spell.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/area_select.h"
 #include "config/battle/mainland_pos_group_desc.h"
+#include "config/battle/spell_effect_desc.h"
 
 namespace Brask {
 
@@ -124,7 +124,8 @@ Vec3Ref doXYFlash(BattleObj& battle, BattleHero& caster, const BattleHero& targe
     const int32_t x = group->posX[number - 1];
     const int32_t z = group->posZ[number - 1] + (clearance / 2) * (number / 2) * (number % 2 == 1 ? -1 : 1);
     const Fixed64Vector3 point = GameUtils::IntFloatToFixedPos(x, z);
-    if (CheckAroundNoEnemy(caster, x, z, clearance) && AIHeroMoveSvc::PosValidCanStand(battle, caster.ModelRadius, point)) {
+    if (CheckAroundNoEnemy(caster, x, z, clearance) &&
+        AIHeroMoveSvc::PosValidCanStand(battle, caster.ModelRadius, point)) {
       return Vec3Ref(point);
     }
   }
@@ -194,9 +195,8 @@ Vec3Ref DoFlashToEnemyFacePos(const BattleHero& caster, BattleHero& target) {
   if (enemies.empty()) return Vec3Ref(LinePoint(caster, target.fightSide, /*slot=*/1));
 
   const int32_t ahead = target.fightSide == BattleSide::SideA ? 1 : -1;
-  const BattleHero& foremost = **std::min_element(enemies.begin(), enemies.end(), [&](auto a, auto b) {
-    return a->posZ * ahead < b->posZ * ahead;
-  });
+  const BattleHero& foremost = **std::min_element(enemies.begin(), enemies.end(),
+                                                  [&](auto a, auto b) { return a->posZ * ahead < b->posZ * ahead; });
   const int32_t z = foremost.posZ - ahead * 2 * foremost.ModelRadius;
   return Standable(caster, GameUtils::IntFloatToFixedPos(foremost.posX, z));
 }
@@ -252,7 +252,8 @@ class SpellEffectOmniSlash : public SpellEffectBase {
   void DoEffect(const EffectContext& context, BattleHero& target) const override {
     BattleHero& caster = context.caster;
     TraceOne("SpellEffectOmniSlash.DoEffect caster {0}-{1}", caster);
-    Flash(context, caster, [&] { return Vec3Ref(Advance(Pos(target), Direction(caster, target), context.desc.param2)); });
+    Flash(context, caster,
+          [&] { return Vec3Ref(Advance(Pos(target), Direction(caster, target), context.desc.param2)); });
     TurnToward(caster, target);
   }
 

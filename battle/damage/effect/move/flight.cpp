@@ -11,9 +11,9 @@
 #include "battle/damage/effect/move/move_steps.h"
 #include "battle/host/rules/sign_svc.h"
 #include "battle/spell/effect/effect_instance.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/shapes.h"
+#include "config/battle/spell_effect_desc.h"
 
 namespace Brask {
 
@@ -83,8 +83,9 @@ class SpellEffectXXFThrow : public SpellEffectOnTarget {
     const int32_t durationMs = desc.param3;
     const int32_t buffId = desc.param4;
     TracePair("SpellEffectXXFThrow.DoEffectInner caster {0}-{1} target {2}-{3}", caster, target);
-    const HeroList friends = AIHeroTargetSelect::HeroSelectNearHero(target, /*isEnemy=*/false, /*isAlive=*/true,
-                                                                    /*isCanSelectMoribund=*/false, /*includeSelf=*/false);
+    const HeroList friends =
+        AIHeroTargetSelect::HeroSelectNearHero(target, /*isEnemy=*/false, /*isAlive=*/true,
+                                               /*isCanSelectMoribund=*/false, /*includeSelf=*/false);
     if (friends.empty()) {
       return ErrorPair("pellEffectXXFThrow.DoEffectInner caster {0}-{1} target {2}-{3} no friend", caster, target);
     }
@@ -129,7 +130,8 @@ class SpellEffectFlyByCircle : public SpellEffectOnTarget {
 
     const int32_t angle = AngleTo(caster, target);
     const Fixed64Vector3 middle = Pos(target) - Direction(caster, target) * halfLength;
-    const Fixed64Vector3 toCentre = UnitAtAngle(angle + 90) * (halfLength * ILMath::Cos(halfArc) / ILMath::Sin(halfArc));
+    const Fixed64Vector3 toCentre =
+        UnitAtAngle(angle + 90) * (halfLength * ILMath::Cos(halfArc) / ILMath::Sin(halfArc));
 
     const auto flight = MakeShared<FlyByTwoBowObj>();
     flight->centerA = middle + toCentre;

@@ -13,10 +13,11 @@
 #include "battle/spell/cast/effect_dispatch.h"
 #include "battle/spell/cast/spell_control.h"
 #include "battle/spell/effect/effect_instance.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/filter_type.h"
 #include "battle/spell/target/target_filter.h"
+#include "config/battle/spell_effect_desc.h"
+#include "core/base/arith.h"
 
 namespace Brask {
 
@@ -101,8 +102,9 @@ class SpellEffectForceMove : public SpellEffectBase {
     BattleHero& caster = context.caster;
     const bool ignoresImmunity = context.desc.param5 == 1;
     if (&target != &caster && !ignoresImmunity && HeroStateSvc::ImmuneBeForceMove(target)) {
-      TracePair("SpellEffectForceMove.DoEffectInner caster {0}-{1} target {2}-{3} skip effect by ImmuneBeControlled state",
-                caster, target);
+      TracePair(
+          "SpellEffectForceMove.DoEffectInner caster {0}-{1} target {2}-{3} skip effect by ImmuneBeControlled state",
+          caster, target);
       return false;
     }
     if (InDifferentSpaces(caster, target)) {
@@ -184,7 +186,8 @@ class SpellEffectForceMoveToCaster : public SpellEffectBase {
   // `arg1` and `arg2` keep where the farthest enemy stood at the first run.
   static Shared<EffectArgs> RememberFarthestEnemy(const EffectContext& context, BattleHero& caster, BattleBuff& buff) {
     const NewSpellEffectDesc& desc = context.desc;
-    const auto args = BattleSpellSvc::CreateEffectArgsIfNull(context.battle, buff, desc.GetEffectIdx(), desc.effectType);
+    const auto args =
+        BattleSpellSvc::CreateEffectArgsIfNull(context.battle, buff, desc.GetEffectIdx(), desc.effectType);
     if (!args || args->arg1 != 0 || args->arg2 != 0) return args;
 
     HeroList enemies = BattleHeroSvc::GetAliveEnemy(context.battle, caster);
@@ -252,8 +255,8 @@ class SpellEffectForceMoveAction : public SpellEffectBase {
     const int32_t timeMs = desc.param2;
     const int32_t degrees = desc.param3;
     if (timeMs < 1 || degrees < 1) {
-      return ErrorPair("SpellEffectForceMoveAction.DoEffect caster {0}-{1} target {2}-{3} param2 {4} param3 {5}", caster,
-                       target, timeMs, degrees);
+      return ErrorPair("SpellEffectForceMoveAction.DoEffect caster {0}-{1} target {2}-{3} param2 {4} param3 {5}",
+                       caster, target, timeMs, degrees);
     }
     const int32_t radius = Apart(caster, target);
     if (radius <= kLargestIgnoredRadius) return;

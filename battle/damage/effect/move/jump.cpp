@@ -13,8 +13,8 @@
 #include "battle/host/rules/battle_map_svc.h"
 #include "battle/host/setup/line_pos_svc.h"
 #include "battle/spell/effect/effect_instance.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
+#include "config/battle/spell_effect_desc.h"
 
 namespace Brask {
 namespace {
@@ -184,9 +184,7 @@ JumpPlan PlanJump(const EffectContext& context, BattleHero& target) {
       return {&caster,
               AIHeroMoveSvc::CalcValidPosAroundIgnoreNoBlock(caster, target, FacingOf(Pos(target) - Pos(caster)))};
     case JumpMode::ToEnemyCentre: return {&target, EnemyCentrePos(caster, target, desc.param4)};
-    default:
-      ErrorOne("SpellEffectJump.DoEffect hero {0}-{1} spell {2} not handle", caster, cast.SpellId());
-      return {};
+    default: ErrorOne("SpellEffectJump.DoEffect hero {0}-{1} spell {2} not handle", caster, cast.SpellId()); return {};
   }
 }
 

@@ -17,10 +17,11 @@
 #include "battle/spell/book/spell_queries.h"
 #include "battle/spell/effect/effect_instance.h"
 #include "battle/spell/state/battle_spell.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/area_select.h"
 #include "battle/spell/target/target_list.h"
+#include "config/battle/spell_effect_desc.h"
+#include "core/base/arith.h"
 
 namespace Brask {
 

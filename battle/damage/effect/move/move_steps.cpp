@@ -7,10 +7,10 @@
 #include "battle/ai/move/walking.h"
 #include "battle/damage/effect/effect_geometry.h"
 #include "battle/host/rules/battle_map_svc.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/area_select.h"
 #include "config/battle/mainland_pos_group_desc.h"
+#include "config/battle/spell_effect_desc.h"
 
 namespace Brask::MoveSteps {
 

@@ -8,8 +8,8 @@
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/host/rules/battle_map_svc.h"
 #include "battle/spell/effect/effect_instance.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
+#include "config/battle/spell_effect_desc.h"
 
 namespace Brask {
 
@@ -99,7 +99,8 @@ class SpellEffectRoll : public SpellEffectOnTarget {
         if (x == 0 && z == 0) continue;
         const Fixed64Vector3 point = Advance(Pos(caster), Fixed64Vector3(x, 0, z).Normalized(), rollDist);
         const Vector3IntFloat at = GameUtils::FixedToIntFloat(point);
-        if (BattleMapSvc::GetDistanceSqr(at.x, at.z, target.posX, target.posZ) <= reach * reach) points.push_back(point);
+        if (BattleMapSvc::GetDistanceSqr(at.x, at.z, target.posX, target.posZ) <= reach * reach)
+          points.push_back(point);
       }
     }
     return points;

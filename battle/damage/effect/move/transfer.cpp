@@ -5,14 +5,14 @@
 #include "battle/ai/select/target_select.h"
 #include "battle/damage/effect/effect_geometry.h"
 #include "battle/damage/effect/effect_log.h"
-#include "battle/effect/buff/add_buff.h"
 #include "battle/damage/effect/move/move_steps.h"
+#include "battle/effect/buff/add_buff.h"
 #include "battle/hero/rules/death.h"
 #include "battle/spell/cast/spell_control.h"
 #include "battle/spell/effect/effect_instance.h"
-#include "config/battle/spell_effect_desc.h"
 #include "battle/spell/state/cast_param.h"
 #include "config/battle/mainland_pos_group_desc.h"
+#include "config/battle/spell_effect_desc.h"
 #include "core/containers/list.h"
 
 namespace Brask {
