@@ -5,6 +5,7 @@
 #include "battle/ai/body.h"
 #include "battle/ai/move/walking.h"
 #include "battle/damage/bullet/bullet_control.h"
+#include "battle/damage/effect/bullet/create_bullet.h"
 #include "battle/effect/spell_steps.h"
 #include "battle/effect/summon/summon_steps.h"
 #include "battle/hero/battle_hero_ext.h"
@@ -32,17 +33,6 @@ namespace Brask {
 
 using namespace SummonSteps;
 
-namespace {
-
-void FireAtPlace(BattleHero& caster, BattleSpell& spell, const SpellCastParam& cast, const BattleHero& from,
-                 const SummomPosObj& to, int32_t hitIndex) {
-  const auto landing = MakeShared<EffectTarget>(EffectTargetType::Position, nullptr, to.x, to.z);
-  BattleSpellBulletControl::CreateBullet(*caster.Battle, caster, spell.bulletType, spell.bulletSpeed,
-                                         AIBody::LivePos(from), *landing, spell, cast, hitIndex);
-}
-
-}  // namespace
-
 class SpellEffectJTZSSplit : public SpellEffectOnTarget {
  public:
   void DoEffectInner(const EffectContext& context, BattleHero&) const override {
@@ -69,7 +59,11 @@ class SpellEffectJTZSSplit : public SpellEffectOnTarget {
     }
 
     cast.transParam->recordRate = Div(PerMille, Count(places));
-    for (const SummomPosObj& place : places) FireAtPlace(caster, *spell, cast, caster, place, desc.param2);
+    for (const SummomPosObj& place : places) {
+      const auto landing = MakeShared<EffectTarget>(EffectTargetType::Position, nullptr, place.x, place.z);
+      BattleSpellBulletControl::CreateBullet(battle, caster, spell->bulletType, spell->bulletSpeed,
+                                             AIBody::LivePos(caster), *landing, *spell, cast, desc.param2);
+    }
   }
 
  private:
@@ -175,7 +169,8 @@ class SpellEffectJTZSMix : public SpellEffectOnTarget {
     cast->transParam = MakeShared<SpellTransParam>();
     cast->transParam->srcSpell = &spell;
     cast->transParam->recordRate = BattleHeroExt::GetHp(part);
-    FireAtPlace(caster, spell, *cast, part, {center.x, center.z}, context.desc.param3);
+    SpellEffectCreateBullet::CreateBulletToPos(context.battle, caster, spell.bulletType, spell.bulletSpeed,
+                                               AIBody::LivePos(part), center.x, center.z, *cast, context.desc.param3);
     BattleHeroSvc::RemoveHero(part, HeroDieReason::SKillRemove);
   }
 };
