@@ -14,8 +14,8 @@ void FrameRecord::DrawSphere(const Vec3& center, float radius, const Color& colo
   shapes.push_back({wire ? ShapeKind::WireSphere : ShapeKind::Sphere, center, Vec3(radius), color});
 }
 
-void FrameRecord::DrawLabel(const Rect& rect, std::string text, const Color& color) {
-  labels.push_back({rect, std::move(text), color});
+void FrameRecord::DrawLabel(const Rect& rect, std::string text, const Color& color, const LabelStyle& style) {
+  labels.push_back({rect, std::move(text), color, style});
 }
 
 void FrameRecord::DrawMesh(Mesh& mesh, const Mat4& matrix, Handle<Material> material, int32_t pass) {

@@ -51,10 +51,17 @@ struct DebugShape {
   Color color;
 };
 
+struct LabelStyle {
+  int32_t fontSize = 0;  // 0 is the host's default.
+  bool bold = false;
+  bool panel = false;  // Fills the rectangle behind the text.
+};
+
 struct Label {
   Rect rect;  // In screen pixels, from the top left.
   std::string text;
   Color color;
+  LabelStyle style;
 };
 
 // Emptied when the next frame begins.
@@ -63,7 +70,7 @@ class FrameRecord : public Service {
   void DrawLine(const Vec3& from, const Vec3& to, const Color& color);
   void DrawBox(const Bounds& box, const Color& color, bool wire = false);
   void DrawSphere(const Vec3& center, float radius, const Color& color, bool wire = false);
-  void DrawLabel(const Rect& rect, std::string text, const Color& color = kWhite);
+  void DrawLabel(const Rect& rect, std::string text, const Color& color = kWhite, const LabelStyle& style = {});
   void DrawMesh(Mesh& mesh, const Mat4& matrix, Handle<Material> material, int32_t pass = 0);
 
   std::vector<RecordedCommand> commands;

@@ -1,7 +1,10 @@
 // Geometry in floats for the baker, the editor and debug views. Nothing here may feed a battle.
 #pragma once
 
+// As in the platform layer: a program that links both must see one kind of vector, whichever header comes first.
+#define GLM_FORCE_CTOR_INIT
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <optional>
 
 #include "core/math/fixed64_vector3.h"

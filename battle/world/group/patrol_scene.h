@@ -2,11 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
+#include "battle/world/grid/float_geometry.h"
 #include "battle/world/group/patrol.h"
 
 namespace Brask {

@@ -21,18 +21,10 @@ Number IntoQuadrant(Number elevation, Number x, Number y) {
 
 }  // namespace
 
-float ToFloat(Fixed64 value) { return static_cast<float>(value.RawValue()) * 0x1p-32f; }
-
 Vec2 ToVector2(const Fixed64Vector2& vector) { return {ToFloat(vector.x), ToFloat(vector.y)}; }
-
-Vec3 ToVector3(const Fixed64Vector3& vector) { return {ToFloat(vector.x), ToFloat(vector.y), ToFloat(vector.z)}; }
 
 Quat ToQuaternion(const Fixed64Quaternion& rotation) {
   return QuatFromComponents(ToFloat(rotation.x), ToFloat(rotation.y), ToFloat(rotation.z), ToFloat(rotation.w));
-}
-
-Fixed64Vector3 ToVector3Fixed(const Vec3& vector) {
-  return {Fixed64::FromFloat(vector.x), Fixed64::FromFloat(vector.y), Fixed64::FromFloat(vector.z)};
 }
 
 float Vector2ToAngle(const Vec2& direction) {

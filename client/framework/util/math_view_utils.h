@@ -3,16 +3,13 @@
 
 #include "core/math/fixed64_quaternion.h"
 #include "core/math/fixed64_vector2.h"
-#include "core/math/fixed64_vector3.h"
+#include "platform/math/fixed_conversions.h"
 #include "platform/math/rotation.h"
 
 namespace Brask::MathViewUtils {
 
-float ToFloat(Fixed64 value);
 Engine::Vec2 ToVector2(const Fixed64Vector2& vector);
-Engine::Vec3 ToVector3(const Fixed64Vector3& vector);
 Engine::Quat ToQuaternion(const Fixed64Quaternion& rotation);
-Fixed64Vector3 ToVector3Fixed(const Engine::Vec3& vector);
 
 // Counter-clockwise from +x. The zero direction gives not-a-number, and 0 in the integer form, which also truncates
 // before it mirrors into the quadrant: (1, 1) is 44 and (-1, 1) is 136.
