@@ -100,6 +100,8 @@ void Pack(const fs::path& source, const fs::path& target) {
   PackTables(source / "tables", FreshFolder(target / "SvrDesc"));
   PackGrids(source / "grids", FreshFolder(target / "MapGridFile"));
   for (const char* folder : {"records", "requests"}) fs::copy(source / folder, FreshFolder(target / folder));
+  fs::remove_all(target / "Lua");
+  fs::copy(source / "client", target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
