@@ -26,7 +26,10 @@ class IoTest : public BattleTest {
   }
 
   static SpellDesc ManualRow(int32_t freezeMs = 0) {
-    return {.categoryParam = ToInt(SpellCategoryParam::Manual), .freezeOtherTime = freezeMs, .attackTime = 100, .testEffectAreaType = ToInt(EffectAreaType::P2P)};
+    return {.categoryParam = ToInt(SpellCategoryParam::Manual),
+            .freezeOtherTime = freezeMs,
+            .attackTime = 100,
+            .testEffectAreaType = ToInt(EffectAreaType::P2P)};
   }
 };
 
