@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/table/string_utils.h"
+
 namespace Brask::LogLevel {
 namespace {
 
@@ -20,8 +22,6 @@ constexpr Entry kLevels[] = {
     {None, "none", ""},
 };
 
-char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::string_view LevelToString(int32_t level) {
@@ -33,7 +33,7 @@ std::string_view LevelToString(int32_t level) {
 
 int32_t ParseFromString(std::string_view text) {
   for (const Entry& entry : kLevels) {
-    if (std::ranges::equal(text, entry.name, {}, ToLowerAscii)) return entry.level;
+    if (std::ranges::equal(text, entry.name, {}, StringUtils::ToLowerAscii)) return entry.level;
   }
   return Debug;
 }

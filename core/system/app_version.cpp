@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/format.h"
+#include "core/table/string_utils.h"
 
 namespace Brask::AppVersion {
 namespace {
@@ -13,25 +14,12 @@ namespace {
 constexpr size_t kPartCount = 4;
 constexpr int kPartBits = 16;
 
-std::vector<std::string_view> SplitAtDots(std::string_view text) {
-  std::vector<std::string_view> parts;
-  for (size_t dot = text.find('.'); dot != std::string_view::npos; dot = text.find('.')) {
-    parts.push_back(text.substr(0, dot));
-    text.remove_prefix(dot + 1);
-  }
-  parts.push_back(text);
-  return parts;
-}
-
 // White space may surround the number: a version read from a file often ends in a newline.
 std::optional<uint16_t> ParsePart(std::string_view text) {
-  constexpr std::string_view kWhiteSpace = " \t\r\n";
-  const size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string_view::npos) return std::nullopt;
-  const char* const last = text.data() + text.find_last_not_of(kWhiteSpace) + 1;
-
+  text = StringUtils::Trim(text);
+  const char* const last = text.data() + text.size();
   uint16_t value = 0;
-  const auto [end, error] = std::from_chars(text.data() + first, last, value);
+  const auto [end, error] = std::from_chars(text.data(), last, value);
   if (error != std::errc{} || end != last) return std::nullopt;
   return value;
 }
@@ -49,13 +37,13 @@ int64_t Pack(const std::vector<std::string_view>& parts) {
 }  // namespace
 
 int64_t ToIntVersion(std::string_view version) {
-  auto parts = SplitAtDots(version);
+  auto parts = StringUtils::Split(version, ".");
   if (parts.size() == kPartCount - 1) parts.insert(parts.begin(), "1");
   return parts.size() == kPartCount ? Pack(parts) : 0;
 }
 
 int64_t GetIntVersionNoCode(std::string_view version) {
-  const auto parts = SplitAtDots(version);
+  const auto parts = StringUtils::Split(version, ".");
   if (parts.size() < kPartCount - 1) return 0;
   return Pack({parts[0], parts[1], parts[2], "0"});
 }
