@@ -29,7 +29,8 @@ Ptr<BattleHero> AimOf(BattleHero& hero, const BattleSpell& spell) {
 }
 
 void Cast(BattleDriver& driver, const BattleHero& hero, const BattleSpell& spell, const BattleHero& aim) {
-  const CastSpellTarget target{.heroId = aim.objId, .posX = aim.posX, .posZ = aim.posZ};
+  const bool atGround = spell.castPosType >= SpellCastPosType::AnyPosition;
+  const CastSpellTarget target{.heroId = atGround ? 0 : aim.objId, .posX = aim.posX, .posZ = aim.posZ};
   driver.Send(BattleIOType::HeroCastSpellSelectTest,
               HeroCastSpellSelectTestInput{hero.objId, spell.DescId, spell.Level, target});
   if (!driver.IsPaused()) return;

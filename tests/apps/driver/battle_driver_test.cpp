@@ -1,0 +1,104 @@
+#include "apps/driver/battle_driver.h"
+
+#include "apps/driver/manual_player.h"
+#include "apps/driver/record_difference.h"
+#include "battle/host/machine/ai_machine.h"
+#include "battle/host/state/battle_obj.h"
+#include "core/base/arith.h"
+#include "tests/support/battle/host_rig.h"
+#include "tests/support/sample/sample_test.h"
+
+namespace Brask {
+namespace {
+
+using namespace testing;
+
+// The first difference in words, and nothing between equals.
+template <class Record>
+std::string Contrast(const Record& expected, const Record& actual) {
+  const auto difference = FirstDifference(expected, actual);
+  return difference ? difference->ToString() : "";
+}
+
+// Without the members that tell how the battle was driven.
+BattleStatistics Fought(BattleStatistics stats) {
+  stats.TotalCpuTime = 0;
+  stats.RealInputCount = 0;
+  return stats;
+}
+
+TEST(RecordDifferenceTest, NamesTheFirstMemberThatDiffers) {
+  const BattleBriefStatistics base{.Attacker = {.Nick = "a", .HeroList = {{.Damage = 5}, {.Damage = 6}}}};
+  const auto after = [&](auto change) {
+    BattleBriefStatistics changed = base;
+    change(changed.Attacker);
+    changed.TotalFrame = 1;
+    return Contrast(base, changed);
+  };
+
+  EXPECT_EQ(Contrast(base, base), "");
+  EXPECT_EQ(after([](auto&) {}), "TotalFrame is 1, not 0");
+  EXPECT_EQ(after([](auto& side) { side.HeroList[1].Damage = 7; }), "Attacker.HeroList[1].Damage is 7, not 6");
+  EXPECT_EQ(after([](auto& side) { side.HeroList.pop_back(); }), "Attacker.HeroList.size is 1, not 2");
+  EXPECT_EQ(after([](auto& side) { side.Nick.reset(); }), R"(Attacker.Nick is null, not "a")");
+}
+
+using BattleDriverTest = SampleTest;
+
+TEST_F(BattleDriverTest, EveryRecordIsTheSameWatchedUnwatchedAndRerun) {
+  const PlayOptions minute{.maxFrames = 1800};
+  for (const std::string& name : SampleRecordNames()) {
+    SCOPED_TRACE(name);
+    const BattleOutcome played = driver->Play(SampleRecord(name), minute);
+    EXPECT_EQ(Contrast(Fought(played.stats), Fought(Watch(SampleRecord(name), minute).stats)), "");
+    EXPECT_EQ(Contrast(Fought(played.stats), Fought(driver->Rerun(played.replay).stats)), "");
+  }
+}
+
+TEST_F(BattleDriverTest, ManualCastsAreRecordedAndRerun) {
+  for (const char* name : {"campaign", "arena", "raid"}) {
+    SCOPED_TRACE(name);
+    const BattleOutcome played = Watch(SampleRecord(name), {.automatic = false, .player = CastReadySpell});
+
+    int32_t casts = 0;
+    for (const auto& info : played.stats.HerosInfo) casts += info->Hero.ManualCastCount;
+    EXPECT_GE(casts, 3);
+    EXPECT_EQ(
+        std::ranges::count(played.replay.BattleInput, ToInt(BattleIOType::HeroCastSpell), &CSBattleJsonInput::Type),
+        casts);
+    EXPECT_EQ(Contrast(Fought(played.stats), Fought(driver->Rerun(played.replay).stats)), "");
+  }
+}
+
+TEST_F(BattleDriverTest, TheHostSimulatesTheSameBattle) {
+  const BattleStatistics played = driver->Play(SampleRecord("arena")).stats;
+  driver.reset();
+
+  const MemoryHostClient scratch;
+  AIMachine::SetClient(MakeShared<FolderHostClient>(SampleFolder(), scratch.dataFolder));
+  AIMachine::useBuildInMonoBattleLogic = true;
+  AIMachine::useThreadRunILRuntime = false;
+  AIMachine host;
+  host.SetLogLevelByLua(LogLevel::Error);
+  host.SetUseInterpType(0, 0);
+
+  BattleStatistics simulated;
+  host.SimulateBattle(SampleRecord("arena"), simulated);
+  EXPECT_EQ(Contrast(Fought(played), Fought(simulated)), "");
+}
+
+TEST_F(BattleDriverTest, TheTwoMainBattlesLastUnderAMinuteAndTurnOnTheSeed) {
+  for (const char* name : {"campaign", "arena"}) {
+    BattleInfoAll record = SampleRecord(name);
+    std::vector<int32_t> results;
+    for (record.RandomSeed = 1; record.RandomSeed <= 10; ++record.RandomSeed) {
+      const BattleStatistics stats = driver->Play(record).stats;
+      EXPECT_THAT(stats.TotalFrame * BattleConst::LogicFrameMs, AllOf(Ge(20'000), Le(60'000))) << name;
+      results.push_back(stats.Result);
+    }
+    EXPECT_THAT(results, IsSupersetOf({1, 2})) << name;
+  }
+}
+
+}  // namespace
+}  // namespace Brask
