@@ -6,6 +6,7 @@
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/hero/rules/hero_state_svc.h"
+#include "battle/hero/rules/hurt/hurt_record.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/frame/battle_outputs.h"
 #include "battle/host/record/hurt_data.h"
@@ -21,8 +22,6 @@ using Conditions = SlotMap<int32_t, Shared<CondInfo>>;
 
 enum class DamageCondition { Always = 1, BonusForCategory = 2 };
 enum class SpellCondition { OfRange = 1, OfCategory = 2 };
-
-constexpr int32_t kShownAsImmune = 2;  // A hurt record's `specialState`.
 
 std::optional<ImmuneStateType> TypeOfRow(const BattleHero& target, const NewSpellEffectDesc& desc,
                                          std::string_view operation) {
@@ -83,7 +82,7 @@ void SendClientImmune(const BattleHero& target, const BattleHero& caster) {
                      .newHp = BattleHeroExt::GetHp(target),
                      .maxHp = BattleHeroExt::GetHpMax(target),
                      .initMaxhp = BattleHeroExt::GetInitHpMax(target),
-                     .specialState = kShownAsImmune};
+                     .specialState = HurtRecord::Immune};
   BattleObjExt::NotifyHurtOutput(*target.Battle, notice);
 }
 

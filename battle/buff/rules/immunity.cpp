@@ -3,6 +3,7 @@
 #include "battle/buff/rules/buff_event.h"
 #include "battle/buff/rules/buff_queries.h"
 #include "battle/buff/rules/buff_removal.h"
+#include "battle/hero/rules/hurt/hurt_record.h"
 #include "battle/hero/state/battle_hero.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/record/hurt_data.h"
@@ -18,7 +19,6 @@ namespace Brask {
 namespace {
 
 constexpr int32_t kUnlimited = -1;
-constexpr int32_t kShownAsImmune = 2;  // A hurt record's `specialState`.
 
 template <class Entry, class Test>
 Shared<Entry> FindFirst(const std::vector<Shared<Entry>>& entries, Test test) {
@@ -173,7 +173,7 @@ bool DoImmuneDeadlyHit(BattleObj& battle, BattleHero& target, int64_t& changeHp,
 
   immuneBuffId = protection->buffId;
   changeHp = targetHp == 1 || protection->immuneNow == 1 ? 0 : changeHp + 1;
-  hurt.specialState = protection->isShow != 0 ? kShownAsImmune : 0;
+  hurt.specialState = protection->isShow != 0 ? HurtRecord::Immune : 0;
   if (--protection->count <= 0) {
     SpellBuffSvc::RemoveBuff(battle, target, protection->buffId, SpellBuffSvc::AllLayers, BuffRemoveEvent::SpellRemove,
                              spellId, hitIdx);

@@ -9,8 +9,7 @@
 namespace Brask::LastStand {
 
 int64_t SurviveHit(int64_t changeHp, int64_t nowHp, HurtDataOne& hurt) {
-  constexpr int32_t kSurvived = 1;
-  hurt.specialState = kSurvived;
+  hurt.specialState = HurtRecord::Survived;
   return nowHp == 1 ? 0 : changeHp + 1;
 }
 

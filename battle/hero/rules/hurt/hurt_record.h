@@ -12,8 +12,12 @@ inline constexpr int32_t Damage = 0;
 inline constexpr int32_t Heal = 1;
 inline constexpr int32_t LifeSteal = 2;
 
+// The values of `specialState` other than 0.
+inline constexpr int32_t Survived = 1;
+inline constexpr int32_t Immune = 2;
+
 // The `specialState` of a voided hit. A show flag of 1 hides the immunity from the view.
-constexpr int32_t ImmuneDisplay(int32_t isShow) { return isShow == 1 ? 0 : 2; }
+constexpr int32_t ImmuneDisplay(int32_t isShow) { return isShow == 1 ? 0 : Immune; }
 
 inline void StampMaxima(HurtDataOne& hurt, const BattleHero& hero) {
   hurt.initMaxhp = BattleHeroExt::GetInitHpMax(hero);

@@ -96,6 +96,22 @@ TEST_F(BuffDamageTest, CountsOnlyWhatHappenedUnderTheBuff) {
   EXPECT_EQ(TickDamage(victim), 12);
 }
 
+TEST_F(BuffDamageTest, AmountsFromWhatTheCasterSufferedOrASpellLeft) {
+  Give(caster, Type::SetBeHurtMaxDmg, {0, 200});
+  scene.Hurt(caster, 700);
+  for (const auto& [base, damage] : {std::pair(1, 100), std::pair(2, 700)}) {
+    const auto buff = GiveTicking(victim, Type::BuffOwnerHpRateDamage, {500, kReal, 0, 0, 0, 0, 0, base}, {}, byCaster);
+    EXPECT_NEAR(TickDamage(victim), damage, Spread(damage)) << base;
+    Dispel(*buff);
+  }
+
+  const auto stored = GiveTicking(victim, Type::DmgByBuffTimeLoseHp, {0, kReal, 1000, 1}, {}, byCaster);
+  scene.Hurt(victim, 50);
+  EXPECT_EQ(TickDamage(victim), 0);
+  stored->YRDMNKHurtData = MakeShared<HurtDataOne>(HurtDataOne{.damage = 77});
+  EXPECT_EQ(TickDamage(victim), 77);
+}
+
 TEST_F(BuffDamageTest, DeferredDamageIsSpreadAndDealtSlotBySlot) {
   const auto deferral = Give(victim, Type::BuffDelayDmgAdd, {500, 3, 0, 0, /*Still dealt after its end.*/ 1});
   Give(victim, Type::BuffDelayDmgAdd, {900, 1});

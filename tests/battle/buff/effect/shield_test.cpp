@@ -118,6 +118,19 @@ TEST_F(ShieldEffectTest, ShieldRaisesTheMaximumUpToACapThatIsFixedOnce) {
   EXPECT_EQ(shield->shieldRemain, 400);
 }
 
+TEST_F(ShieldEffectTest, ACapFromTheCacheHoldsTheGainBackUntilThereIsOne) {
+  auto& hero = scene.Hero();
+  const auto shield = scene.Shield(hero, 400);
+  GiveTicking(hero, Type::ShieldTransformHpMax, {1000, 0, 0, 0, 0, 0, ToInt(Prop::Atk), 500, 1});
+  hero.ClearPropCache();
+  Tick(hero, From(*shield).get());
+  EXPECT_EQ(HpMaxOf(hero), 1000);
+
+  hero.SetPropCache(std::vector<int64_t>(ToInt(Prop::Atk) + 1, 600));
+  Tick(hero, From(*shield).get());
+  EXPECT_EQ(HpMaxOf(hero), 1300);
+}
+
 TEST_F(ShieldEffectTest, DamageFeedsAShieldUntilTheLastSuchBuffEnds) {
   auto& hero = scene.Hero();
   auto& enemy = scene.Monster();

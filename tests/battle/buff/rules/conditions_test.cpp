@@ -68,7 +68,10 @@ class BuffConditionTest : public BuffTest {
   int32_t runs = 1;
 
  private:
-  void AddSource(const std::string& name, const SpellDesc& row) { AddSource(name, scene.Spell(attacker, row)); }
+  void AddSource(const std::string& name, SpellDesc row) {
+    row.testEffectAreaType = 1;  // A manual spell must have one.
+    AddSource(name, scene.Spell(attacker, row));
+  }
   void AddSource(const std::string& name, const ISpellObj& source) {
     const auto trigger = MakeShared<EffectTrigger>();
     trigger->triggerCaster = &attacker;

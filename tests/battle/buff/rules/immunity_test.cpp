@@ -132,7 +132,7 @@ TEST_F(ImmunityRulesTest, SpellImmunityIsShownOnceACastAndNeverAgainstFriends) {
   const int32_t manual = ToInt(SpellCategoryParam::Manual);
   ImmuneStateMgr::AddImmuneEvent(knight, Condition(ImmuneStateType::Spell, 2, 0, 0, manual));
   const auto castBy = [&](BattleHero& caster, int32_t category) {
-    return scene.CastParam(caster, scene.Spell(caster, {.categoryParam = category}), &knight);
+    return scene.CastParam(caster, scene.Spell(caster, {.categoryParam = category, .testEffectAreaType = 1}), &knight);
   };
   const auto skips = [&](const Shared<SpellCastParam>& cast) {
     return ImmuneStateMgr::SpecialImmuneToSpell(*cast, cast->caster, &knight);
