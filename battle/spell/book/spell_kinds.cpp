@@ -57,6 +57,11 @@ bool IsSingleDamageSpell(const ISpellObj& spell) { return spell.spellTag == Spel
 bool IsSingleDamageSpell(const SpellDesc& desc) { return SpellTag{desc.tag} == SpellTag::SingleDamage; }
 bool IsSwarmDamageSpell(const SpellDesc& desc) { return SpellTag{desc.tag} == SpellTag::SwarmDamage; }
 
+bool IsAimedAtGround(const BattleSpell& spell) {
+  return spell.castPosType >= SpellCastPosType::AnyPosition &&
+         spell.castPosType <= SpellCastPosType::SideDefaultDirection;
+}
+
 bool IsBulletSpell(const BattleSpell& spell) {
   return spell.bulletType != SpellBulletType::None || spell.hasBulletEffect == 1;
 }

@@ -39,6 +39,9 @@ bool IsSingleDamageSpell(const ISpellObj& spell);
 bool IsSingleDamageSpell(const SpellDesc& desc);
 bool IsSwarmDamageSpell(const SpellDesc& desc);
 
+// At a position or in a direction, and not at a creature.
+bool IsAimedAtGround(const BattleSpell& spell);
+
 // Its hits or its effects fire bullets.
 bool IsBulletSpell(const BattleSpell& spell);
 

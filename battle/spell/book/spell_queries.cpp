@@ -34,8 +34,9 @@ Ptr<BattleSpell> GetOrCreateValidHeroSpell(BattleObj& battle, BattleHero& hero, 
   if (const auto spell = GetHeroSpell(hero, spellId)) return spell;
 
   for (int32_t tried = level; tried >= 1; --tried) {
-    if (SpellDescMgr::Instance().GetConfig(spellId, tried))
+    if (SpellDescMgr::Instance().GetConfig(spellId, tried)) {
       return BattleSpellInitSvc::AddSpell(hero, spellId, tried, true);
+    }
     BattleLogExtension::Error(
         battle, "BattleSpellSvc.GetOrCreateValidHeroSpell hero {0} invalid spell {1} level {2} sublevel to {3}",
         hero.DescId, spellId, tried, tried - 1);

@@ -69,11 +69,6 @@ bool LacksAim(const BattleSpell& spell) {
   return spell.castTargetType == SpellCastTargetType::None && spell.castPosType < SpellCastPosType::AnyPosition;
 }
 
-bool IsAimedAtGround(const BattleSpell& spell) {
-  return spell.castPosType >= SpellCastPosType::AnyPosition &&
-         spell.castPosType <= SpellCastPosType::SideDefaultDirection;
-}
-
 bool IsValidGroundAim(BattleObj& battle, const BattleHero& caster, const BattleSpell& spell,
                       const CastSpellTarget& aim) {
   if (aim.heroId != 0) {
@@ -208,8 +203,9 @@ int32_t HeroCanCastSuperSpellForView(BattleObj& battle, BattleHero& hero) {
   const auto spell = hero.manualActiveSpell;
   if (hero.castSuperSpellFreezeOther != 0 || !spell || hero.aiData._action == HeroActionType::EnterMap) return 0;
   if (HeroStateSvc::IsInState(hero, HeroStateID::MoribundState) ||
-      HeroStateSvc::IsInState(hero, HeroStateID::RevivingState))
+      HeroStateSvc::IsInState(hero, HeroStateID::RevivingState)) {
     return 0;
+  }
   if (!CanCastManualSpell(battle, hero)) return 0;
   if (BattleHeroSvc::CheckSymbiont(hero) && !CanCastManualSpell(battle, *hero.symbiont)) return 0;
 

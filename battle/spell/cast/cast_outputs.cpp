@@ -25,8 +25,9 @@ Output CastOutput(const BattleHero& hero, const BattleSpell& spell, const SpellC
 std::vector<SelectSpellTarget> AttackTargetsOf(const SpellCastParam& castParam) {
   std::vector<SelectSpellTarget> targets;
   if (!castParam.attackTargetList) return targets;
-  for (const auto& target : *castParam.attackTargetList)
+  for (const auto& target : *castParam.attackTargetList) {
     targets.push_back({IdOf(target->hero), target->posX, target->posZ});
+  }
   return targets;
 }
 

@@ -163,8 +163,9 @@ EffectTargetList BuffAttackTargets(const EffectContext& context) {
   HeroList heroes{attackTargets->front()->hero};
   TargetSelectSvc::SelectByTargetCond(context.battle, context.caster, desc, heroes, &context.castParam);
   EffectTargetList targets;
-  for (const auto hero : heroes)
+  for (const auto hero : heroes) {
     targets.push_back(TargetSelectSvc::BattleHeroToEffectTarget(hero, EffectTargetType::None));
+  }
   return targets;
 }
 

@@ -59,8 +59,9 @@ void AddNormalAtkTarget(BattleHero& hero, const BattleSpell& spell, SpellCastPar
                  other->objId, spell.DescId);
     if (++added >= extraNum) break;
   }
-  if (added > 0)
+  if (added > 0) {
     cast.transParam->extraDamageAddRate -= BattleHeroExt::GetPropNoCheck(hero, CSPropIDType::SplitAtcSubRate);
+  }
   BATTLE_TRACE(hero.Battle, "BattleSpellControl.AddNormalAtcTarget hero {0} SelectTarget {1} spell {2}", hero.objId,
                selected.objId, spell.DescId);
 }

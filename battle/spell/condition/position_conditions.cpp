@@ -37,8 +37,9 @@ bool IsWithin(const BattleHero& a, const BattleHero& b, int64_t distance) {
 
 bool CheckNoFriendAround(BattleHero& hero, int32_t radius, bool ignoreStealthed) {
   return !AnyLiving(Living::Friends, hero, [&](const BattleHero& ally) {
-    if (ally.objId == hero.objId || (ignoreStealthed && HeroStateSvc::IsInState(ally, HeroStateID::Stealth)))
+    if (ally.objId == hero.objId || (ignoreStealthed && HeroStateSvc::IsInState(ally, HeroStateID::Stealth))) {
       return false;
+    }
     return Around(hero, radius)(ally);
   });
 }
@@ -77,13 +78,15 @@ bool CheckCasterFacingNoAliveEnemy(BattleHero& caster, int32_t width, int32_t le
                     Shape::Rect::StartingAt(GetPosition(caster), AngleOf(caster.facing), width, length));
 }
 
+// Here and behind, the facing serves as an angle unconverted, so the sector is mirrored about the diagonal x = z.
+// Recorded battles depend on it.
 bool CheckTargetInFrontOfCaster(const BattleHero& caster, const BattleHero& target, int32_t opening, int32_t radius) {
-  return Shape::Sector{GetPosition(caster), AngleOf(caster.facing), radius, opening}(target);
+  return Shape::Sector{GetPosition(caster), caster.facing, radius, opening}(target);
 }
 
 bool CheckTargetInBackOfCaster(const BattleHero& caster, const BattleHero& target, int32_t opening, int32_t radius) {
   const int32_t behind = (caster.facing + kFullTurn / 2) % kFullTurn;
-  return Shape::Sector{GetPosition(caster), AngleOf(behind), radius, opening}(target);
+  return Shape::Sector{GetPosition(caster), behind, radius, opening}(target);
 }
 
 bool CheckCasterWithTargetFacingOffsetAngle(Ptr<BattleHero> caster, Ptr<BattleHero> target, int32_t left,

@@ -199,8 +199,9 @@ void SelectRectByTargetPos(const Source& source, Vector3IntFloat end, const NewS
 }
 
 bool IsBeamSource(const BattleHero& hero, const BattleHero& caster, int32_t markId) {
-  if (BattleHeroExt::IsDead(hero) || hero.isLeave || HeroStateSvc::IsInState(hero, HeroStateID::AllNotSelect))
+  if (BattleHeroExt::IsDead(hero) || hero.isLeave || HeroStateSvc::IsInState(hero, HeroStateID::AllNotSelect)) {
     return false;
+  }
   const auto mark = SpellBuffSvc::GetBuff(hero, markId);
   return mark && (mark->caster.get() == &caster || mark->caster->creator.get() == &caster);
 }

@@ -10,6 +10,7 @@
 #include "battle/host/battle_log.h"
 #include "battle/host/record/input_records.h"
 #include "battle/host/setup/line_pos_svc.h"
+#include "battle/spell/book/spell_kinds.h"
 #include "battle/spell/cast/cast_checks.h"
 #include "battle/spell/cast/hit_targets.h"
 #include "battle/spell/state/battle_spell.h"
@@ -62,11 +63,6 @@ BattleHero& PlaceProbe(BattleHero& caster, int32_t index, int32_t facing) {
   probe.posX = caster.posX + ILMath::Sin(facing);
   probe.posZ = caster.posZ + ILMath::Cos(facing);
   return probe;
-}
-
-bool IsAimedAtGround(const BattleSpell& spell) {
-  return spell.castPosType == SpellCastPosType::AnyPosition || spell.castPosType == SpellCastPosType::AnyDirection ||
-         spell.castPosType == SpellCastPosType::SideDefaultDirection;
 }
 
 }  // namespace
@@ -149,7 +145,7 @@ int32_t GetTestAreaTargetNumBySelectTarget(BattleHero& caster, const BattleHero&
   cast->caster = &caster;
   cast->spellObj = Share(spell);
   const CastSpellTarget aim{
-      .heroId = IsAimedAtGround(spell) ? 0 : target.objId, .posX = target.posX, .posZ = target.posZ};
+      .heroId = BattleSpellSvc::IsAimedAtGround(spell) ? 0 : target.objId, .posX = target.posX, .posZ = target.posZ};
   if (BattleSpellSvc::CheckSpellCastTarget(battle, caster, spell, aim, *cast) != BattleSpellSvc::CastValid) return 0;
   return Count(BattleSpellSvc::SelectEffectTargetForView(battle, caster, *cast));
 }

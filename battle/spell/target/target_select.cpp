@@ -275,7 +275,7 @@ Shared<EffectTarget> BattleHeroToEffectTarget(Ptr<BattleHero> hero, EffectTarget
 Maybe<HeroList> GetSpellSelectTargets(BattleObj& battle, SpellCastParam& castParam) {
   if (!castParam.isManualCast) return SelectTargetList(battle, castParam, 0);
   const auto attacker = castParam.Attacker();
-  if (!attacker || attacker->_manualSpellSelectTarget.empty()) return std::nullopt;
+  if (!attacker) return std::nullopt;
   HeroList heroes;
   for (const auto& target : attacker->_manualSpellSelectTarget) {
     if (target->hero) heroes.push_back(target->hero);

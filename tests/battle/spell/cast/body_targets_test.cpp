@@ -18,7 +18,10 @@ HeroList HeroesOf(const EffectTargetList& targets) {
 
 class BodyTargetTest : public BattleTest {
  protected:
-  BodyTargetTest() { HeroBodyManager::AddBodyUnit(scene.battle(), giant, 2); }
+  BodyTargetTest() {
+    giant.BigBodySummonUnit = 3;
+    HeroBodyManager::AddBodyUnit(scene.battle(), giant, 2);
+  }
 
   BattleHero& hero = scene.Hero();
   BattleHero& enemy = scene.Monster();

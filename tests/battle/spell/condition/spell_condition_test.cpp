@@ -326,13 +326,11 @@ TEST_F(SpellConditionTest, AreasAndBearings) {
         {C::TargetAroundHaveEnemy, 1, 0},
         {C::NormalSpellRangeHaveEnemy, 0},
         {C::CasterFacingNoAliveEnemy, 1000, 2500},
-        {C::TargetInFrontOfCaster, 60, 3000},
         {C::CasterWithTargetFacingOffsetAngle, -30, 30},
         {C::TargetToCasterDist, 0, 3000}});
   Fail({{C::NoFriendAround, 9000, 0},
         {C::TargetRadiusHasBuffFriend, 2499, 20},
         {C::CasterFacingNoAliveEnemy, 1000, 2502},
-        {C::TargetInBackOfCaster, 60, 3000},
         {C::CasterWithTargetFacingOffsetAngle, 150, 210},
         {C::DistTargetToHisAi, 2, 0},
         {C::InTargetAtkRange},
@@ -341,8 +339,28 @@ TEST_F(SpellConditionTest, AreasAndBearings) {
 
   caster.facing = 180;
   target.facing = 0;
-  Hold({{C::TargetInBackOfCaster, 60, 3000}, {C::CasterWithTargetFacingOffsetAngle, 150, 210}});
-  Fail({{C::TargetInFrontOfCaster, 60, 3000}, {C::CasterWithTargetFacingOffsetAngle, -30, 30}});
+  Hold({{C::CasterWithTargetFacingOffsetAngle, 150, 210}});
+  Fail({{C::CasterWithTargetFacingOffsetAngle, -30, 30}});
+}
+
+TEST_F(SpellConditionTest, FrontAndBackTakeTheFacingAsAnAngle) {
+  const Case front{C::TargetInFrontOfCaster, 60, 3000};
+  const Case back{C::TargetInBackOfCaster, 60, 3000};
+  Fail({front, back});
+
+  caster.facing = 90;  // The angle toward the target.
+  Hold({front});
+  Fail({back, {C::TargetInFrontOfCaster, 60, 2499}});
+
+  caster.facing = 270;
+  Hold({back});
+  Fail({front});
+}
+
+TEST_F(SpellConditionTest, FreezingTheOthersCountsAsImmuneToControl) {
+  target.castSuperSpellFreezeOther = 1;
+  Hold({{C::TargetImmuneControl, 1}});
+  Fail({{C::TargetImmuneControl, 0}});
 }
 
 TEST_F(SpellConditionTest, HalvesAndLines) {

@@ -191,6 +191,7 @@ TEST_F(TargetSelectTest, OnlyManualAndTriggeredCastsHaveATargetList) {
   EXPECT_FALSE(TargetSelectSvc::GetSpellSelectTargets(scene.battle(), *cast));
 
   cast->isManualCast = true;
+  EXPECT_EQ(Names(*TargetSelectSvc::GetSpellSelectTargets(scene.battle(), *cast)), "");
   caster._manualSpellSelectTarget = {MakeShared<EffectTarget>(),
                                      TargetSelectSvc::BattleHeroToEffectTarget(&enemy, Pool::Enemy)};
   EXPECT_EQ(Names(*TargetSelectSvc::GetSpellSelectTargets(scene.battle(), *cast)), "a");
