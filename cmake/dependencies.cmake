@@ -19,6 +19,7 @@ endfunction()
 
 brask_find_header_library(deps::fmt fmt/format.h FMT_HEADER_ONLY)
 brask_find_header_library(deps::rapidjson rapidjson/document.h RAPIDJSON_HAS_STDSTRING=1)
+brask_find_header_library(deps::glm glm/glm.hpp)
 brask_find_header_library(deps::cli11 CLI/CLI.hpp)
 
 if(BRASK_BUILD_CLIENT OR BRASK_BUILD_TESTS)
@@ -28,7 +29,6 @@ if(BRASK_BUILD_CLIENT OR BRASK_BUILD_TESTS)
 endif()
 
 if(BRASK_BUILD_CLIENT)
-  brask_find_header_library(deps::glm glm/glm.hpp)
   find_package(CURL REQUIRED)
   find_package(OpenSSL REQUIRED)
   find_package(SQLite3 REQUIRED)
