@@ -35,8 +35,9 @@ void Animator::PlayInFixedTime(int32_t stateHash, int32_t layer, float seconds) 
   states_[std::max(layer, 0)] = {stateHash, clip->length, seconds};
 }
 
-void Animator::CrossFadeInFixedTime(int32_t stateHash, float duration, int32_t layer, float offsetSeconds) {
-  lastCrossFade_ = {stateHash, duration};
+void Animator::CrossFadeInFixedTime(int32_t stateHash, float duration, int32_t layer, float offsetSeconds,
+                                    float startFraction) {
+  lastCrossFade_ = {stateHash, duration, startFraction};
   PlayInFixedTime(stateHash, layer, offsetSeconds);
 }
 

@@ -56,6 +56,7 @@ class Animator : public Component {
   struct CrossFadeRecord {
     int32_t hash = 0;
     float duration = 0;
+    float startFraction = 0;  // How much of the fade counts as done already.
   };
 
   // All zero without a controller or for a layer that does not exist.
@@ -64,7 +65,8 @@ class Animator : public Component {
   void Play(int32_t stateHash, int32_t layer = -1, float normalizedTime = 0);
   void PlayInFixedTime(int32_t stateHash, int32_t layer, float seconds);
   // Switches at once, and records the fade.
-  void CrossFadeInFixedTime(int32_t stateHash, float duration, int32_t layer, float offsetSeconds);
+  void CrossFadeInFixedTime(int32_t stateHash, float duration, int32_t layer, float offsetSeconds,
+                            float startFraction = 0);
   const CrossFadeRecord& lastCrossFade() const { return lastCrossFade_; }
   // By hand, as the frame does; the time is scaled by the speed.
   void Advance(float seconds);
