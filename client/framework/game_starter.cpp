@@ -9,6 +9,7 @@
 #include "client/framework/script/coroutine_runner.h"
 #include "client/framework/script/lua_manager.h"
 #include "client/net/network_manager.h"
+#include "client/view/environment/scene_settings.h"
 #include "core/base/arith.h"
 #include "platform/animation/camera_rig.h"
 #include "platform/scene/scene.h"
@@ -48,6 +49,8 @@ void GameStarter::AddManagers() {
   object().AddComponent<NetworkManager>();
   object().AddComponent<LuaManager>();
   object().AddComponent<Vessa::VessaEngine>();
+  object().AddComponent<FogManager>();
+  object().AddComponent<PlaneShadowManger>();
   object().AddComponent<QuarnelReportRunner>();
   if (Engine::Application().platform == Engine::PlatformKind::Android) object().AddComponent<JavaCallbackManager>();
 }

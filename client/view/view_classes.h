@@ -13,6 +13,8 @@ void PublishQuality(Lua::Binder& binder);
 void PublishCameras(Lua::Binder& binder);
 void PublishTimelineControl(Lua::Binder& binder);
 void PublishMovement(Lua::Binder& binder);
+void PublishEnvironment(Lua::Binder& binder);
+void PublishEffects(Lua::Binder& binder);
 
 inline void PublishPresentation(Lua::Binder& binder) {
   PublishViewObjects(binder);
@@ -21,6 +23,8 @@ inline void PublishPresentation(Lua::Binder& binder) {
   PublishCameras(binder);
   PublishTimelineControl(binder);
   PublishMovement(binder);
+  PublishEnvironment(binder);
+  PublishEffects(binder);
 }
 
 }  // namespace Brask
