@@ -52,6 +52,8 @@ class AIScriptBattle : public BattleRunnerState {
   void StartNewGameIL();
   void StartNewGame(const AppTime& appTime);
   void CreateGameApp(const AppTime& appTime);
+  // Gives the map world its grid and starts its navigation.
+  void InitGameMap(Shared<GridMap> gridMap);
 
   // Builds the battle of a new game. Without its stage row there is no battle; a battle that cannot be set up ends
   // at once as failed.
@@ -106,7 +108,6 @@ class AIScriptBattle : public BattleRunnerState {
   void SetUpBattle(BattleObj& battle);
   void InitMainlandGridMapReq(BattleObj& battle);
   void OnMapGridFileReadFinish(const Bytes& content);
-  void InitGameMap(Shared<GridMap> gridMap);
 
   static constexpr int32_t kFramePerfId = 0;
 
