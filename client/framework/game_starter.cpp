@@ -10,6 +10,7 @@
 #include "client/framework/script/lua_manager.h"
 #include "client/net/network_manager.h"
 #include "client/view/environment/scene_settings.h"
+#include "client/view/quality/graphics_quality.h"
 #include "core/base/arith.h"
 #include "platform/animation/camera_rig.h"
 #include "platform/scene/scene.h"
@@ -22,6 +23,7 @@ namespace Brask {
 void GameStarter::OnCreate() {
   BecomeInstance(*this);
   Engine::Scenes().KeepAcrossLoads(object());
+  GraphicsQualityUtil::Instance().InitScreenResolution();
   FileUtilsAndroid::Instance();
   LoadConfig();
   ConnectBattleHost();
@@ -86,6 +88,7 @@ void GameStarter::Startup() {
 }
 
 void GameStarter::OnDestroy() {
+  GraphicsQualityUtil::ReleaseScreenResolution();
   for (const Shared<IXLogger>& logger :
        std::initializer_list<Shared<IXLogger>>{mFileLogger, mErrorLogger, mErrorConsoleLogger}) {
     if (logger) logger->Release();

@@ -191,6 +191,7 @@ void PublishRendererProperties(Statics& utility, Ptr<Renderer> (*rendererOf)(Hol
 void PublishTimelines(Statics& utility) {
   using Graphs = const std::vector<Ptr<PlayableGraph>>&;
   utility.Static("SetGenericBindingEx", &SceneUtility::SetGenericBindingEx)
+      .Static("SetTimelineGenericBinding", &SceneUtility::SetTimelineGenericBinding)
       .Static("SetSourceBinding", &SceneUtility::SetSourceBinding)
       .Static("GetOutputs",
               [](const Director& director) {

@@ -4,6 +4,7 @@
 #include "client/framework/scene/scene_extension.h"
 #include "client/framework/script/lua_manager.h"
 #include "client/framework/util/text.h"
+#include "client/view/camera/radial_blur.h"
 #include "platform/math/random_source.h"
 #include "platform/net/http.h"
 
@@ -186,6 +187,10 @@ void BindTracksOfType(Director& director, const ObjectType& type, SceneObject& o
   for (const Handle<Track>& track : director.timeline->tracks) {
     if (track->bindingType() == type) director.SetBinding(*track, SceneExtension::GetAddComponent(object, type));
   }
+}
+
+void SetTimelineGenericBinding(Director& director, SceneObject& cameraObject) {
+  BindTracksOfType(director, ObjectType::Of<RadialBlur>(), cameraObject);
 }
 
 void SetGenericBindingEx(Director& director, Track& binding, Ptr<Object> target) {

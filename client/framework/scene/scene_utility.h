@@ -64,6 +64,8 @@ void ResetParticleControl(const std::vector<Ptr<Engine::Playable>>& playables);
 
 // Binds every track that wants a component of the type to the one on the object, which is added if it is missing.
 void BindTracksOfType(Engine::Director& director, const Engine::ObjectType& type, Engine::SceneObject& object);
+// The same for the radial-blur tracks and a camera.
+void SetTimelineGenericBinding(Engine::Director& director, Engine::SceneObject& cameraObject);
 // For a control track, the target becomes the source of each clip without a template.
 void SetGenericBindingEx(Engine::Director& director, Engine::Track& binding, Ptr<Engine::Object> target);
 void SetSourceBinding(Engine::ControlClip& clip, Ptr<Engine::Object> source);

@@ -48,7 +48,7 @@ Lua::ClassBinder<Capture> PublishCapture(Lua::Binder& binder, const std::string&
       .Method("CaptureAndShare", [](Capture& self, const Lua::Value& luaFunc) { self.CaptureToBytes(); });
 }
 
-void PublishEffects(Lua::Binder& binder) {
+void PublishShakeAndBlur(Lua::Binder& binder) {
   using Shake = CameraShakeBase;
   binder.Class<Shake, Component>("CameraShakeBase")
       .Field("ShakingPiority", &Shake::currentPiority)
@@ -66,7 +66,7 @@ void PublishCameras(Lua::Binder& binder) {
   PublishCapture<CameraCaptureTools>(binder, "CameraCaptureTools")
       .Field("filePath", &CameraCaptureTools::filePath)
       .Field("fileName", &CameraCaptureTools::fileName);
-  PublishEffects(binder);
+  PublishShakeAndBlur(binder);
 }
 
 }  // namespace Brask

@@ -9,6 +9,7 @@
 #include "client/view/quality/hardware_info.h"
 #include "core/base/arith.h"
 #include "core/base/error.h"
+#include "core/base/format.h"
 #include "core/table/string_utils.h"
 
 namespace Brask {
