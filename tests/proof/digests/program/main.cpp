@@ -84,6 +84,16 @@ ExitStatus PrintEvents(const std::string& name) {
   return ExitStatus::Same;
 }
 
+// An event's frame and name, and its record around a column.
+std::string Excerpt(const std::string& line, size_t column) {
+  constexpr size_t kBefore = 60;
+  constexpr size_t kAfter = 30;
+  std::string text = line.size() > column + kAfter ? line.substr(0, column + kAfter) + "..." : line;
+  const size_t record = text.find('{');
+  if (record != std::string::npos && column > record + kBefore) text.replace(record, column - kBefore - record, "...");
+  return text;
+}
+
 ExitStatus Compare(const std::string& name) {
   const std::vector<std::string> own = TranscriptOf(name);
   std::vector<std::string> given;
@@ -94,9 +104,11 @@ ExitStatus Compare(const std::string& name) {
     std::cout << fmt::format("{}: all {} events are the same\n", name, own.size());
     return ExitStatus::Same;
   }
+  const std::string theirs = givenLine == given.end() ? "no more events" : *givenLine;
+  const std::string ours = ownLine == own.end() ? "no more events" : *ownLine;
+  const size_t column = std::ranges::mismatch(theirs, ours).in1 - theirs.begin();
   std::cout << fmt::format("{}: event {} differs\n  input: {}\n  here:  {}\n", name, ownLine - own.begin() + 1,
-                           givenLine == given.end() ? "no more events" : *givenLine,
-                           ownLine == own.end() ? "no more events" : *ownLine);
+                           Excerpt(theirs, column), Excerpt(ours, column));
   return ExitStatus::Different;
 }
 
