@@ -41,12 +41,7 @@ bool DecayingPathRequest::hasDecayed() const {
 
 Shared<CallbackPathRequest> CommonExtensions::CreatePathRequest(UnitFacade& unit, Vec3Ref to,
                                                                 CallbackPathRequest::Callback callback) {
-  Shared<CallbackPathRequest> request = MakeShared<CallbackPathRequest>(unit.game(), std::move(callback));
-  request->from = unit.position();
-  request->to = std::move(to);
-  request->requesterProperties = &unit;
-  request->pathFinderOptions = &unit.pathFinderOptions();
-  return request;
+  return unit.CreatePathRequest(to, std::move(callback));
 }
 
 void Utils::CopyProps(PathRequestBase& from, PathRequestBase& to) {

@@ -87,7 +87,7 @@ TEST_F(CreatureRulesTest, ARemovalTellsFriendsOnceAndLeavesSummonsOutOfTheMonste
 TEST_F(CreatureRulesTest, ASymbiontFollowsAHerosManualCastButNotACommanders) {
   auto& monster = scene.Monster({.x = 9000, .z = 10000});
   for (BattleHero* host : {&scene.Hero({.x = 5000, .z = 10000}), &scene.Commander({.x = 4000, .z = 10000})}) {
-    const SpellDesc manual{.categoryParam = ToInt(SpellCategoryParam::Manual)};
+    const SpellDesc manual{.categoryParam = ToInt(SpellCategoryParam::Manual), .testEffectAreaType = 1};
     auto& symbiont = scene.Summon(*host);
     host->symbiont = &symbiont;
     symbiont.manualActiveSpell = &scene.Spell(symbiont, manual);

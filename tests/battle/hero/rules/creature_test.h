@@ -9,7 +9,8 @@ class CreatureTest : public BattleTest {
  protected:
   // Its `execCount` tells how often the event has been raised on the owner.
   Shared<BattleBuff> Listen(BattleHero& owner, BuffEffectEvent event) {
-    return scene.Buff(owner, {.totalActiveEvent = ToInt(event)}, {Effect(EffectType::None)});
+    const auto addsNothing = Effect(EffectType::AddBuff, {0, 0, 0, 0, -1});
+    return scene.Buff(owner, {.totalActiveEvent = ToInt(event)}, {addsNothing});
   }
 
   // A buff without effects, for an entry to belong to.

@@ -41,7 +41,8 @@ TEST_F(HeroStateTest, EachStateForbidsItsKindOfSpell) {
   auto& hero = scene.Hero();
   auto& normal = scene.Spell(hero, {.categoryParam = ToInt(SpellCategoryParam::Normal)});
   auto& charge = scene.Spell(hero, {.categoryParam = ToInt(SpellCategoryParam::Auto), .displacementType = 1});
-  auto& flash = scene.Spell(hero, {.categoryParam = ToInt(SpellCategoryParam::Manual), .displacementType = 2});
+  auto& flash = scene.Spell(
+      hero, {.categoryParam = ToInt(SpellCategoryParam::Manual), .displacementType = 2, .testEffectAreaType = 1});
   auto& passive = scene.Spell(hero, {.category = ToInt(SpellCategory::Passive)});
   flash.isDisplacement = 1;
   const std::pair<char, Ptr<const BattleSpell>> spells[] = {

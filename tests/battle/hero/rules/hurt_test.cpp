@@ -225,7 +225,8 @@ TEST_F(HurtTest, ACastGivesItsExtraBuffOnceToEachTarget) {
   auto& monster = scene.Monster();
   const auto cast = scene.CastParam(hero);
   cast->transParam = MakeShared<SpellTransParam>();
-  const auto extra = Append(cast->transParam->extraBuffInfo, {.buffId = AddBuffRow({}).id, .buffLevel = 1});
+  const auto extra =
+      Append(cast->transParam->extraBuffInfo, {.buffId = AddBuffRow({.needNotifyView = 1}).id, .buffLevel = 1});
 
   scene.Hurt(monster, 10, {.cast = cast});
   scene.Hurt(monster, 10, {.cast = cast});
