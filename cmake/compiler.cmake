@@ -27,7 +27,8 @@ endif()
 
 find_program(BRASK_CCACHE ccache)
 if(BRASK_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${BRASK_CCACHE})
+  # Without these two, ccache refuses every unit that uses a precompiled header.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${BRASK_CCACHE})
 endif()
 
 find_program(BRASK_MOLD mold)

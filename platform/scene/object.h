@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "core/base/checked.h"
@@ -174,7 +175,13 @@ void ForEachObject(const std::function<void(Object&)>& visit);
 template <std::derived_from<Object> T>
 int32_t LiveCount() {
   int32_t count = 0;
-  ForEachObject([&count](Object& object) { count += dynamic_cast<T*>(&object) != nullptr; });
+  ForEachObject([&count](Object& object) {
+    if constexpr (std::is_same_v<T, Object>) {
+      ++count;
+    } else {
+      count += dynamic_cast<T*>(&object) != nullptr;
+    }
+  });
   return count;
 }
 
