@@ -2,10 +2,10 @@
 
 #include "client/framework/game_starter.h"
 #include "platform/scene/scene_object.h"
-#include "tools/hexmap/hexmap_scene.h"
-#include "tools/world/world_scene.h"
 #include "tools/battle_test/battle_test_scene.h"
+#include "tools/hexmap/hexmap_scene.h"
 #include "tools/nav_demo/demo_scenes.h"
+#include "tools/world/world_scene.h"
 
 namespace Brask {
 namespace {
