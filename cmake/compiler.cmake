@@ -29,6 +29,10 @@ find_program(BRASK_CCACHE ccache)
 if(BRASK_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   # Without these two, ccache refuses every unit that uses a precompiled header.
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${BRASK_CCACHE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # A cached precompiled header must not carry the time of a header in another checkout.
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endif()
 
 find_program(BRASK_MOLD mold)
