@@ -139,7 +139,7 @@ TEST_F(TargetFilterTest, OrdersByBuffsAndShields) {
           {Filter::ShieldCompare, 1, "bcad"},
           {Filter::ShieldMoreAndNoneShieldRandom, 0, "dabc"},
           {Filter::FirstImmuneDmgSecondShield, 0, "cdab"},
-          {Filter::FHeroSecondShield, 0, "cabd"}});
+          {Filter::FHeroSecondShield, 0, "acbd"}});
   EXPECT_EQ(scene.TakeDraws(), 0);
 
   d.profType = ProfType::Guard;

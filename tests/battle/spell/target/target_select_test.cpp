@@ -1,6 +1,7 @@
 #include "battle/ai/state/movement.h"
 #include "battle/hero/hero_body_manager.h"
 #include "battle/spell/condition/condition_type.h"
+#include "battle/spell/condition/spell_condition.h"
 #include "config/battle/spell_effect_target_condition.h"
 #include "tests/battle/spell/target/target_test.h"
 
@@ -123,7 +124,7 @@ TEST_F(TargetSelectTest, OneBuffHidesFromAreasOnly) {
 
 TEST_F(TargetSelectTest, LeastHpSwapsAnEqualPairAndStopsAtEmpty) {
   EnemyAt('a', 0, 2000);
-  EnemyAt('b', 0, 4000);
+  auto& b = EnemyAt('b', 0, 4000);
   const auto cast = scene.CastParam(caster);
   auto row = Row(Pool::Enemy);
   row.targetCond = ToInt(Cond::LeastHp);
@@ -131,12 +132,25 @@ TEST_F(TargetSelectTest, LeastHpSwapsAnEqualPairAndStopsAtEmpty) {
     row.targetCondParam1 = count;
     EXPECT_EQ(Select(*cast, row), expected);
   }
+
+  // Equals compare as greater either way round: three are reversed, and four sorted by insertion stay.
+  auto& c = EnemyAt('c', 0, 6000);
+  row.targetCondParam1 = 5;
+  EXPECT_EQ(Select(*cast, row), "cba");
+  auto& d = EnemyAt('d', 0, 8000);
+  EXPECT_EQ(Select(*cast, row), "abcd");
+
+  BattleHeroExt::SetHp(b, 100);
+  BattleHeroExt::SetHp(c, 200);
+  BattleHeroExt::SetHp(d, 50);
+  row.targetCondParam1 = 2;
+  EXPECT_EQ(Select(*cast, row), "db");
 }
 
 TEST_F(TargetSelectTest, AConditionSetReplacesTheSingleCondition) {
   EnemyAt('a', 0, 2000).isBoss = true;
   EnemyAt('b', 0, 4000).colabType = 3;
-  EnemyAt('c', 0, 6000);
+  auto& plain = EnemyAt('c', 0, 6000);
   const auto cast = scene.CastParam(caster);
   auto row = Row(Pool::Enemy);
   row.targetCond = ToInt(Cond::TargetIsBoss);
@@ -150,6 +164,12 @@ TEST_F(TargetSelectTest, AConditionSetReplacesTheSingleCondition) {
   EXPECT_EQ(Select(*cast, row), "ab");
   set.overlayRelationship = 0;
   EXPECT_EQ(Select(*cast, row), "");
+
+  // Only slot 0 can reject under any-of, so with it empty nobody is rejected.
+  set.overlayRelationship = 1;
+  set.targetCond[0] = {};
+  EXPECT_EQ(Select(*cast, row), "abc");
+  EXPECT_FALSE(SpellConditionSvc::CheckCasterTargetMultiCondition(scene.battle(), caster, &plain, 1, cast.get()));
 }
 
 TEST_F(TargetSelectTest, AForcedTargetGoesFirstEvenIfListed) {
