@@ -2,6 +2,7 @@
 #include "battle/hero/hero_body_manager.h"
 #include "battle/spell/condition/condition_type.h"
 #include "battle/spell/condition/spell_condition.h"
+#include "battle/spell/target/buff_target.h"
 #include "config/battle/spell_effect_target_condition.h"
 #include "tests/battle/spell/target/target_test.h"
 
@@ -215,6 +216,41 @@ TEST_F(TargetSelectTest, OnlyManualAndTriggeredCastsHaveATargetList) {
   caster._manualSpellSelectTarget = {MakeShared<EffectTarget>(),
                                      TargetSelectSvc::BattleHeroToEffectTarget(&enemy, Pool::Enemy)};
   EXPECT_EQ(Names(*TargetSelectSvc::GetSpellSelectTargets(scene.battle(), *cast)), "a");
+}
+
+TEST_F(TargetSelectTest, ABuffIsAimedByItsTargetType) {
+  auto& owner = Named('o', scene.Monster());
+  auto& active = Named('a', scene.Monster());
+  auto& passive = Named('p', scene.Monster());
+  const auto buff = scene.Buff(owner, {}, {}, {.caster = &caster});
+  const auto trigger = MakeShared<EffectTrigger>();
+  trigger->triggerCaster = &active;
+  trigger->triggerTarget = &passive;
+  trigger->triggerTargetPos = Fixed64Vector3(Fixed64(3), Fixed64(0), Fixed64(4));
+  const auto aimed = [&](BuffCastTargetType type, Ptr<EffectTrigger> by) {
+    buff->targetType = type;
+    const auto target = TargetSelectSvc::SelectBuffCastTarget(scene.battle(), *buff, by);
+    return target ? std::string(1, target->name[0]) : "";
+  };
+
+  using Type = BuffCastTargetType;
+  const struct {
+    Type type;
+    const char* withTrigger;
+    const char* without;
+  } cases[] = {{Type::BuffOwner, "o", "o"},       {Type::BuffCaster, "C", "C"},      {Type::EventActiveSide, "a", ""},
+               {Type::EventPassiveSide, "p", ""}, {Type::UseEffectTarget, "o", "o"}, {Type::None, "", ""}};
+  // Only the aim at the effect's target takes the trigger's position, and it keeps it when no trigger follows.
+  for (const auto& [type, withTrigger, without] : cases) {
+    buff->triggerTargetPos = Fixed64Vector3::zero;
+    EXPECT_EQ(aimed(type, trigger.get()), withTrigger) << ToString(type);
+    EXPECT_EQ(aimed(type, nullptr), without) << ToString(type);
+    const bool takesThePosition = type == Type::UseEffectTarget;
+    EXPECT_EQ(buff->triggerTargetPos, takesThePosition ? trigger->triggerTargetPos : Fixed64Vector3::zero)
+        << ToString(type);
+  }
+  EXPECT_THAT(scene.TakeErrors(),
+              ElementsAre(HasSubstr("invalid targetType None"), HasSubstr("invalid targetType None")));
 }
 
 TEST_F(TargetSelectTest, CastTargetsAreVisibleAndInRangeWithTheAiEnemyFirst) {
