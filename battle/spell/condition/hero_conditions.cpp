@@ -64,6 +64,10 @@ bool CheckNoGroupIdAnyFriend(BattleHero& hero, int32_t groupId) {
                     [&](const BattleHero& ally) { return Contains(group->UsedMonsterIds(), ally.DescId); });
 }
 
+bool CheckTargetHpRate(const BattleHero& hero, int32_t relation, int32_t rate) {
+  return CompareValue(relation, BattleHeroExt::GetHpRate(hero), rate);
+}
+
 bool CheckPropCompare(const BattleHero& caster, const BattleHero& target, int32_t relation, CSPropIDType prop) {
   return HeroProp::IsValidProp(prop) && CompareValue(relation, GetProp(caster, prop), GetProp(target, prop));
 }

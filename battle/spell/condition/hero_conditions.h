@@ -20,6 +20,9 @@ bool CheckCreatorAliveOrReviving(const BattleHero& hero);
 bool CheckInMonsterGroup(const BattleHero& hero, int32_t groupId, int32_t unlessBuffId);
 
 bool CheckNoGroupIdAnyFriend(BattleHero& hero, int32_t groupId);
+// The creature's hit points per mille of its maximum, against the rate.
+bool CheckTargetHpRate(const BattleHero& hero, int32_t relation, int32_t rate);
+
 bool CheckPropCompare(const BattleHero& caster, const BattleHero& target, int32_t relation, CSPropIDType prop);
 
 // By hit point rate, or else by maximum hit points.

@@ -130,8 +130,8 @@ bool CheckConditionInner(BattleObj& battle, BattleHero& caster, Ptr<BattleHero> 
 
     // Properties, hit points and energy.
     case Type::CasterTargetPropCmp: return target && CheckPropCompare(caster, *target, p1, CSPropIDType{p2});
-    case Type::TargetHpRate: return target && CompareValue(p1, GetHpRate(*target), p2);
-    case Type::CasterHpRate: return CompareValue(p1, GetHpRate(caster), p2);
+    case Type::TargetHpRate: return target && CheckTargetHpRate(*target, p1, p2);
+    case Type::CasterHpRate: return CheckTargetHpRate(caster, p1, p2);
     case Type::CasterTargetHpRateCmp: return target && CheckHpCompare(caster, *target, p1, p2 == 1);
     case Type::TargetPropMore: return target && GetProp(*target, prop) > p2;
     case Type::TargetPropLess: return target && GetProp(*target, prop) < p2;

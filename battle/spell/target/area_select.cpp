@@ -83,13 +83,13 @@ SpellEffectAreaInfoOutput AreaOfRow(const NewSpellEffectDesc& desc) {
           .areaParam3 = desc.areaParam3};
 }
 
-void TraceRect(const Source& source, std::string_view heading, Vector3IntFloat start, Vector3IntFloat aim,
-               const Shape::Rect& rect, std::optional<int32_t> radius = {}) {
-  BATTLE_TRACE(source.battle,
-               "TargetSelectSvc.{0} {1} {2} selectPos {3} {4} angle {5} cos {6} sin {7} length {8} width {9} ox {10} "
-               "oy {11}{12}{13}",
-               heading, start.x, start.z, aim.x, aim.z, rect.angle, ILMath::Cos(rect.angle), ILMath::Sin(rect.angle),
-               rect.length, rect.width, rect.centre.x, rect.centre.z, radius ? " radius" : "", radius);
+// The format takes the start, the aim, the angle with its cosine and sine, the length, the width and the centre, and
+// then `more`.
+template <class... More>
+void TraceRect(const Source& source, std::string_view format, Vector3IntFloat start, Vector3IntFloat aim,
+               const Shape::Rect& rect, const More&... more) {
+  BATTLE_TRACE(source.battle, format, start.x, start.z, aim.x, aim.z, rect.angle, ILMath::Cos(rect.angle),
+               ILMath::Sin(rect.angle), rect.length, rect.width, rect.centre.x, rect.centre.z, more...);
 }
 
 void CutByRect(const Source& source, const BattleHero& start, const Shape::Rect& rect, EffectAreaType shownType,
@@ -194,7 +194,10 @@ void SelectRectByTargetPos(const Source& source, Vector3IntFloat end, const NewS
   const bool fromAttacker = desc.areaParam2 == kStartAtAttacker && buff && buff->attacker;
   const BattleHero& start = fromAttacker ? *buff->attacker : source.caster;
   const Shape::Rect rect = RectBetween(GetPosition(start), end, /*width=*/desc.areaParam1);
-  TraceRect(source, "SelectRectByTargetPos startHero", GetPosition(start), end, rect);
+  TraceRect(source,
+            "TargetSelectSvc.SelectRectByTargetPos startHero {0} {1} selectPos {2} {3} angle {4} cos {5} sin {6} "
+            "length {7} width {8} ox {9} oy {10}",
+            GetPosition(start), end, rect);
   CutByRect(source, start, rect, EffectAreaType::Rect, targets);
 }
 
@@ -251,7 +254,10 @@ void SelectBulletRect(const Source& source, Ptr<const BattleBulletObj> bullet, V
   }
   const Vector3IntFloat start = GameUtils::FixedToIntFloat(*bullet->_pos);
   const Shape::Rect rect = RectOfRow(start, AngleOf(bullet->_facing), desc);
-  TraceRect(source, "SelectBulletRect caster", start, aim, rect);
+  TraceRect(source,
+            "TargetSelectSvc.SelectBulletRect caster {0} {1} selectPos {2} {3} angle {4} cos {5} sin {6} length {7} "
+            "width {8} ox {9} oy {10}",
+            start, aim, rect);
   KeepIf(targets, rect);
 }
 
@@ -274,7 +280,10 @@ void SelectMultiRectCircle(const Source& source, Vector3IntFloat centre, const N
   const Vector3IntFloat start = GetPosition(source.caster);
   const Shape::Rect rect = RectOfRow(start, Shape::AngleTo(start, centre), desc);
   const Shape::Circle circle{.centre = centre, .radius = desc.areaParam3};
-  TraceRect(source, "SelectMultiRectCircle caster", start, centre, rect, circle.radius);
+  TraceRect(source,
+            "TargetSelectSvc.SelectMultiRectCircle caster {0} {1} selectPos {2} {3} angle {4} cos {5} sin {6} length "
+            "{7} width {8} ox {9} oy {10} radius{11}",
+            start, centre, rect, circle.radius);
   DropDirectionalCaster(source, targets);
   KeepIf(targets, [&](const BattleHero& hero) { return circle(hero) || rect(hero); });
   Show(source, &source.caster, centre, AreaOfRow(desc));
@@ -368,14 +377,17 @@ void SelectRect(BattleObj& battle, BattleHero& caster, Ptr<ISpellObj> spellObj, 
   const Source source{battle, caster, spellObj};
   const Vector3IntFloat start = GetPosition(caster);
   const auto rect = Shape::Rect::StartingAt(start, Shape::AngleTo(start, selectPos), width, length);
-  TraceRect(source, "SelectRect caster", start, selectPos, rect);
+  TraceRect(source,
+            "TargetSelectSvc.SelectRect caster {0} {1} selectPos {2} {3} angle {4} cos {5} sin {6} length {7} width "
+            "{8} ox {9} oy {10}",
+            start, selectPos, rect);
   CutByRect(source, caster, rect, areaType, targets);
 }
 
 void SelectSector(BattleObj& battle, BattleHero& caster, Ptr<ISpellObj> spellObj, Vector3IntFloat selectPos,
-                  int32_t radius, int32_t sectorAngle, HeroList& targets) {
+                  int32_t randius, int32_t sectorAngle, HeroList& targets) {
   const Vector3IntFloat tip = GetPosition(caster);
-  CutBySector({battle, caster, spellObj}, {tip, Shape::AngleTo(tip, selectPos), radius, sectorAngle}, targets);
+  CutBySector({battle, caster, spellObj}, {tip, Shape::AngleTo(tip, selectPos), randius, sectorAngle}, targets);
 }
 
 void SelectRect(BattleObj&, BattleHero& caster, Vector3IntFloat selectPos, int32_t width, int32_t length,

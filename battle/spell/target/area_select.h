@@ -27,7 +27,7 @@ void SelectRing(BattleObj& battle, BattleHero& caster, Ptr<ISpellObj> spellObj, 
 void SelectRect(BattleObj& battle, BattleHero& caster, Ptr<ISpellObj> spellObj, Vector3IntFloat selectPos,
                 int32_t width, int32_t length, HeroList& targets, EffectAreaType areaType);
 void SelectSector(BattleObj& battle, BattleHero& caster, Ptr<ISpellObj> spellObj, Vector3IntFloat selectPos,
-                  int32_t radius, int32_t sectorAngle, HeroList& targets);
+                  int32_t randius, int32_t sectorAngle, HeroList& targets);
 
 // The rectangle's centre lies a full `length` from the caster, toward `selectPos`.
 void SelectRect(BattleObj& battle, BattleHero& caster, Vector3IntFloat selectPos, int32_t width, int32_t length,

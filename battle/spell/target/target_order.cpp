@@ -261,7 +261,8 @@ void FilterIsWarrior(HeroList& list, bool thenMostAttack) {
 void FilterHpRateLessAndNotSummon(HeroList& list) { SortBy(list, Last(IsSummon), GetHpRate); }
 
 void FilterFHeroSecondShield(HeroList& list) {
-  SortBy(list, Last(IsHero), First([](const BattleHero& hero) { return hero.shieldBuff.empty(); }));
+  // Among creatures that are not heroes, shields do not count.
+  SortBy(list, Last(IsHero), First([](const BattleHero& hero) { return IsHero(hero) && hero.shieldBuff.empty(); }));
 }
 
 void FilterFisterHero(const BattleHero& caster, HeroList& list) { SortBy(list, HeroesFirst, DistanceTo(caster)); }

@@ -65,8 +65,8 @@ void FilterMeleePropHigh(HeroList& list, CSPropIDType prop);
 void FilterNoGuardPriority(HeroList& list, bool thenLeastHp);
 void FilterIsWarrior(HeroList& list, bool thenMostAttack);
 void FilterHpRateLessAndNotSummon(HeroList& list);
-void FilterFHeroSecondShield(HeroList& list);                     // Heroes last, and the shielded last among each kind.
-void FilterFisterHero(const BattleHero& caster, HeroList& list);  // Heroes, then the nearest.
+void FilterFHeroSecondShield(HeroList& list);                       // Heroes last, the shielded last among them.
+void FilterFisterHero(const BattleHero& caster, HeroList& list);    // Heroes, then the nearest.
 void FilterFisterSummon(const BattleHero& caster, HeroList& list);  // Summons, then the nearest.
 void FilterFistHeroHpRateLess(HeroList& list);
 void FilterFistHeroHpLess(HeroList& list);

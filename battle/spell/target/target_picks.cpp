@@ -130,7 +130,9 @@ void FilterTestAreaTargetMore(BattleHero& caster, HeroList& list, Ptr<ISpellObj>
   const CastTest test(battle);
   Ptr<BattleHero> best;
   int32_t mostHits = 0;
-  for (const auto hero : list) {
+  // A test cast runs whole rules, so the list is walked by index.
+  for (int32_t i = 0; i < Count(list); ++i) {
+    const Ptr<BattleHero> hero = list[i];
     const int32_t hits = GetTestAreaTargetNumBySelectTarget(caster, *hero, *spell);
     if (hits <= mostHits) continue;
     best = hero;

@@ -1,5 +1,6 @@
 #include "battle/spell/condition/spell_condition.h"
 
+#include "battle/buff/rules/buff_queries.h"
 #include "battle/damage/state/bullet.h"
 #include "battle/hero/rules/hero_state_svc.h"
 #include "battle/host/rules/sign_svc.h"
@@ -233,6 +234,64 @@ TEST_F(SpellConditionTest, BuffsAndGroups) {
         {C::HaveBuffGroupAnyone, 0, 2},
         {C::HaveGroupAllBuff, 0, 1},
         {C::HaveGroupAllBuff, 0, 9}});
+}
+
+TEST_F(SpellConditionTest, TwinsOfTheConditionsAbove) {
+  scene.Buff(target, {.id = 20});
+  Hold({{C::TargetObjId, 1, static_cast<int32_t>(target.objId)},
+        {C::TargetRangeType, 1, ToInt(HeroRangeType::Melee)},
+        {C::CasterHeroType, 1, ToInt(HeroType::Hero)},
+        {C::CasterHpRate, 2, 1000},
+        {C::TargetPropLess, kAtk, 51},
+        {C::CasterPropMore, kAtk, 99},
+        {C::CasterEnergy, 0, 0},
+        {C::TargetEnergy, -1, 1},
+        {C::DescIdHeroCountLess, 2, 2},
+        {C::DescIdHeroCountMore, 2, 0},
+        {C::TargetBuffLayerGE, 20, 1},
+        {C::TargetBuffLayerNum, 20, 1},
+        {C::CasterBuffLayerEq, 20, 0},
+        {C::CasterNoBuffGroupAnyone, 7},
+        {C::CasterIsLive},
+        {C::ManualSpellSelectTargetNum, 0, 0}});
+  Fail({{C::TargetObjId, 2, static_cast<int32_t>(target.objId)},
+        {C::CasterHpRate, 1, 1000},
+        {C::DescIdHeroCountMore, 2, 1},
+        {C::TargetBuffLayerGE, 20, 2},
+        {C::ManualSpellSelectTargetNum, 3, 0},
+        {C::TargetCastingSpell, 31},
+        {C::SpellType, 0},
+        {C::SpellObjRangeType, 2},
+        {C::CastParamSpellIsReal},
+        {C::EventCasterNotBuffCaster},
+        {C::BuffOwnerAroundNotHasEnemy, 2500, 5},
+        {C::BuffOwnerHasOtherBuffId, 1, 20},
+        {C::CreatorPropMore, kAtk, 0},
+        {C::TargetToCasterCreatorDist, -2, 99999},
+        {C::CasterCreatorActiveSpell, 30, 1}});
+
+  target.spellCastingInst._castingSpell = &scene.Spell(target, {.id = 31});
+  cast->spellObj->RangeType = SpellRangeType::Remote;
+  cast->DamageIsReal = true;
+  auto& creator = scene.Hero({.atk = 100, .x = 7000, .z = 14000});
+  scene.Spell(creator, {.id = 30, .level = 2});
+  caster.creator = &creator;
+  Hold({{C::TargetCastingSpell, 31},
+        {C::SpellObjRangeType, 2},
+        {C::CastParamSpellIsReal},
+        {C::CreatorPropMore, kAtk, 99},
+        {C::TargetToCasterCreatorDist, 0, 4000},
+        {C::CasterCreatorActiveSpell, 30, 2}});
+  Fail({{C::SpellObjRangeType, 1}, {C::CasterCreatorActiveSpell, 30, 3}});
+
+  // The buff is the target's own, so the caster is its owner's only enemy, 3000 away.
+  cast->spellObj = SpellBuffSvc::GetBuff(target, 20);
+  cast->effectTrigger = MakeShared<EffectTrigger>();
+  cast->effectTrigger->triggerCaster = &caster;
+  Hold({{C::EventCasterNotBuffCaster}, {C::BuffOwnerAroundNotHasEnemy, 2500, 0}, {C::BuffOwnerHasOtherBuffId, 1, 20}});
+  Fail({{C::BuffOwnerAroundNotHasEnemy, 2501, 0}, {C::BuffOwnerHasOtherBuffId, 0, 20}});
+  cast->effectTrigger->triggerCaster = &target;
+  Fail({{C::EventCasterNotBuffCaster}});
 }
 
 TEST_F(SpellConditionTest, ThreeConditionsLeaveTheirCountEvenWhenTheyFail) {

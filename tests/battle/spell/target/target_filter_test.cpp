@@ -1,6 +1,9 @@
 #include "battle/spell/target/target_filter.h"
 
+#include "battle/buff/rules/immunity.h"
 #include "battle/damage/state/bullet.h"
+#include "battle/spell/condition/condition_type.h"
+#include "battle/spell/condition/spell_condition.h"
 #include "battle/spell/target/target_picks.h"
 #include "config/battle/spell_buff_group_desc.h"
 #include "tests/battle/spell/target/target_test.h"
@@ -115,6 +118,19 @@ TEST_F(TargetFilterTest, OrdersByHitPointsAndKind) {
   EXPECT_EQ(Names(list), "a");
 }
 
+// Asking whether a creature is immune to being moved raises an event when it is, so each is asked exactly once.
+TEST_F(TargetFilterTest, ImmunityToBeingMovedIsAskedOnceAndHeard) {
+  HeroImmuneStateSvc::AddState(b, BuffType2::ForceMove);
+  const auto ear = scene.Buff(b, {.totalActiveEvent = ToInt(BuffEffectEvent::ImmueStater)},
+                              {Effect(EffectType::AddBuff, {0, 0, 0, 0, -1})});
+  EXPECT_EQ(Filtered(Filter::FilterImmuneBeForceMove), "dca");  // Three are ordered by three swaps.
+  EXPECT_EQ(ear->execCount, 1);
+
+  EXPECT_FALSE(SpellConditionSvc::CheckCasterTargetCondition(
+      scene.battle(), caster, &b, ToInt(SpellConditionType::XXFThrowCondition), 0, 0, cast.get()));
+  EXPECT_EQ(ear->execCount, 2);
+}
+
 TEST_F(TargetFilterTest, OrdersByBuffsAndShields) {
   caster.creator = &a;
   scene.Buff(b, {.id = kMark})->Layer = 3;
@@ -139,7 +155,7 @@ TEST_F(TargetFilterTest, OrdersByBuffsAndShields) {
           {Filter::ShieldCompare, 1, "bcad"},
           {Filter::ShieldMoreAndNoneShieldRandom, 0, "dabc"},
           {Filter::FirstImmuneDmgSecondShield, 0, "cdab"},
-          {Filter::FHeroSecondShield, 0, "cabd"}});
+          {Filter::FHeroSecondShield, 0, "acbd"}});
   EXPECT_EQ(scene.TakeDraws(), 0);
 
   d.profType = ProfType::Guard;

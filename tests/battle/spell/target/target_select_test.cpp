@@ -1,6 +1,8 @@
 #include "battle/ai/state/movement.h"
 #include "battle/hero/hero_body_manager.h"
 #include "battle/spell/condition/condition_type.h"
+#include "battle/spell/condition/spell_condition.h"
+#include "battle/spell/target/buff_target.h"
 #include "config/battle/spell_effect_target_condition.h"
 #include "tests/battle/spell/target/target_test.h"
 
@@ -123,7 +125,7 @@ TEST_F(TargetSelectTest, OneBuffHidesFromAreasOnly) {
 
 TEST_F(TargetSelectTest, LeastHpSwapsAnEqualPairAndStopsAtEmpty) {
   EnemyAt('a', 0, 2000);
-  EnemyAt('b', 0, 4000);
+  auto& b = EnemyAt('b', 0, 4000);
   const auto cast = scene.CastParam(caster);
   auto row = Row(Pool::Enemy);
   row.targetCond = ToInt(Cond::LeastHp);
@@ -131,12 +133,25 @@ TEST_F(TargetSelectTest, LeastHpSwapsAnEqualPairAndStopsAtEmpty) {
     row.targetCondParam1 = count;
     EXPECT_EQ(Select(*cast, row), expected);
   }
+
+  // Equals compare as greater either way round: three are reversed, and four sorted by insertion stay.
+  auto& c = EnemyAt('c', 0, 6000);
+  row.targetCondParam1 = 5;
+  EXPECT_EQ(Select(*cast, row), "cba");
+  auto& d = EnemyAt('d', 0, 8000);
+  EXPECT_EQ(Select(*cast, row), "abcd");
+
+  BattleHeroExt::SetHp(b, 100);
+  BattleHeroExt::SetHp(c, 200);
+  BattleHeroExt::SetHp(d, 50);
+  row.targetCondParam1 = 2;
+  EXPECT_EQ(Select(*cast, row), "db");
 }
 
 TEST_F(TargetSelectTest, AConditionSetReplacesTheSingleCondition) {
   EnemyAt('a', 0, 2000).isBoss = true;
   EnemyAt('b', 0, 4000).colabType = 3;
-  EnemyAt('c', 0, 6000);
+  auto& plain = EnemyAt('c', 0, 6000);
   const auto cast = scene.CastParam(caster);
   auto row = Row(Pool::Enemy);
   row.targetCond = ToInt(Cond::TargetIsBoss);
@@ -150,6 +165,12 @@ TEST_F(TargetSelectTest, AConditionSetReplacesTheSingleCondition) {
   EXPECT_EQ(Select(*cast, row), "ab");
   set.overlayRelationship = 0;
   EXPECT_EQ(Select(*cast, row), "");
+
+  // Only slot 0 can reject under any-of, so with it empty nobody is rejected.
+  set.overlayRelationship = 1;
+  set.targetCond[0] = {};
+  EXPECT_EQ(Select(*cast, row), "abc");
+  EXPECT_FALSE(SpellConditionSvc::CheckCasterTargetMultiCondition(scene.battle(), caster, &plain, 1, cast.get()));
 }
 
 TEST_F(TargetSelectTest, AForcedTargetGoesFirstEvenIfListed) {
@@ -195,6 +216,41 @@ TEST_F(TargetSelectTest, OnlyManualAndTriggeredCastsHaveATargetList) {
   caster._manualSpellSelectTarget = {MakeShared<EffectTarget>(),
                                      TargetSelectSvc::BattleHeroToEffectTarget(&enemy, Pool::Enemy)};
   EXPECT_EQ(Names(*TargetSelectSvc::GetSpellSelectTargets(scene.battle(), *cast)), "a");
+}
+
+TEST_F(TargetSelectTest, ABuffIsAimedByItsTargetType) {
+  auto& owner = Named('o', scene.Monster());
+  auto& active = Named('a', scene.Monster());
+  auto& passive = Named('p', scene.Monster());
+  const auto buff = scene.Buff(owner, {}, {}, {.caster = &caster});
+  const auto trigger = MakeShared<EffectTrigger>();
+  trigger->triggerCaster = &active;
+  trigger->triggerTarget = &passive;
+  trigger->triggerTargetPos = Fixed64Vector3(Fixed64(3), Fixed64(0), Fixed64(4));
+  const auto aimed = [&](BuffCastTargetType type, Ptr<EffectTrigger> by) {
+    buff->targetType = type;
+    const auto target = TargetSelectSvc::SelectBuffCastTarget(scene.battle(), *buff, by);
+    return target ? std::string(1, target->name[0]) : "";
+  };
+
+  using Type = BuffCastTargetType;
+  const struct {
+    Type type;
+    const char* withTrigger;
+    const char* without;
+  } cases[] = {{Type::BuffOwner, "o", "o"},       {Type::BuffCaster, "C", "C"},      {Type::EventActiveSide, "a", ""},
+               {Type::EventPassiveSide, "p", ""}, {Type::UseEffectTarget, "o", "o"}, {Type::None, "", ""}};
+  // Only the aim at the effect's target takes the trigger's position, and it keeps it when no trigger follows.
+  for (const auto& [type, withTrigger, without] : cases) {
+    buff->triggerTargetPos = Fixed64Vector3::zero;
+    EXPECT_EQ(aimed(type, trigger.get()), withTrigger) << ToString(type);
+    EXPECT_EQ(aimed(type, nullptr), without) << ToString(type);
+    const bool takesThePosition = type == Type::UseEffectTarget;
+    EXPECT_EQ(buff->triggerTargetPos, takesThePosition ? trigger->triggerTargetPos : Fixed64Vector3::zero)
+        << ToString(type);
+  }
+  EXPECT_THAT(scene.TakeErrors(),
+              ElementsAre(HasSubstr("invalid targetType None"), HasSubstr("invalid targetType None")));
 }
 
 TEST_F(TargetSelectTest, CastTargetsAreVisibleAndInRangeWithTheAiEnemyFirst) {
