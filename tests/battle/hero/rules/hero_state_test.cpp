@@ -73,5 +73,65 @@ TEST_F(HeroStateTest, EachStateForbidsItsKindOfSpell) {
   }
 }
 
+TEST_F(HeroStateTest, EachStateGivesItsImmunitiesAndHidesFromTargeting) {
+  auto& hero = scene.Hero();
+  using enum HeroStateID;
+  // c: immune to control, f: to forced moves, d: to knock-downs, x: to damage; s: selectable; i: in control; m: stuck.
+  const std::pair<std::vector<HeroStateID>, std::string> cases[] = {
+      {{}, "s"},
+      {{HeroStateID::ImmuneBeControlled}, "cfds"},
+      {{ImmuneDamage}, "cfdxs"},
+      {{OnlyCastActive}, "cfdsm"},
+      {{ImmuneControllCanMove}, "cs"},
+      {{OnlyImmuneDamage}, "xs"},
+      {{Fear}, "s"},
+      {{NoMove}, "sim"},
+      {{SystemNoAction}, "sm"},
+      {{Stealth}, "s"},
+      {{NoSelected}, ""},
+      {{AllNotSelect}, ""},
+      {{MoribundState}, ""},
+  };
+  for (const auto& [states, expected] : cases) {
+    hero.state = {};
+    for (const HeroStateID state : states) AddState(hero, state);
+    std::string found;
+    if (HeroStateSvc::ImmuneBeControlled(hero, true)) found += 'c';
+    if (ImmuneBeForceMove(hero)) found += 'f';
+    if (ImmuneBeDown(hero)) found += 'd';
+    if (IsInImmuneDamageState(hero)) found += 'x';
+    if (CanSelected(hero)) found += 's';
+    if (IsInControlState(hero)) found += 'i';
+    if (IsInNoMoveState(hero)) found += 'm';
+    EXPECT_EQ(found, expected) << (states.empty() ? "none" : ToString(states.front()));
+  }
+
+  hero.state = {};
+  hero.castSuperSpellFreezeOther = 1;
+  EXPECT_TRUE(HeroStateSvc::ImmuneBeControlled(hero, true));
+  EXPECT_FALSE(HeroStateSvc::ImmuneBeControlled(hero, false));
+  EXPECT_TRUE(ImmuneBeForceMove(hero));
+  EXPECT_TRUE(ImmuneBeDown(hero));
+  hero.isLeave = true;
+  EXPECT_FALSE(CanSelected(hero));
+}
+
+TEST_F(HeroStateTest, FearIsAControlStateWithoutHoldingTheCreatureAndOnlyTrueSightFindsTheStealthy) {
+  EXPECT_TRUE(IsControlState(HeroStateID::Fear));
+  EXPECT_TRUE(IsInterruptSpellState(HeroStateID::Fear));
+  EXPECT_FALSE(IsControlState(HeroStateID::SystemNoAction));
+  EXPECT_TRUE(IsInterruptSpellState(HeroStateID::SystemNoAction));
+  EXPECT_FALSE(IsInterruptSpellState(HeroStateID::NoMove));
+
+  auto& hidden = scene.Hero();
+  auto& seer = scene.Monster();
+  EXPECT_TRUE(CanSelectedWithStealth(hidden, nullptr));
+  AddState(hidden, HeroStateID::Stealth);
+  EXPECT_FALSE(CanSelectedWithStealth(hidden, nullptr));
+  EXPECT_FALSE(CanSelectedWithStealth(hidden, &seer));
+  AddState(seer, HeroStateID::FieryEyesOfTruth);
+  EXPECT_TRUE(CanSelectedWithStealth(hidden, &seer));
+}
+
 }  // namespace
 }  // namespace Brask
