@@ -3,6 +3,7 @@
 #include "battle/hero/rules/hero_state_svc.h"
 #include "battle/host/setup/hero_map_actor.h"
 #include "battle/world/map/ai_map_actor.h"
+#include "config/hero/hero_awaken_desc.h"
 #include "config/hero/hero_military_desc.h"
 #include "config/hero/hero_show_desc.h"
 #include "tests/support/battle/scene.h"
@@ -81,6 +82,21 @@ TEST_F(HeroCreationTest, ThePrologueFixesLevelsAndHasNoEntryPause) {
     EXPECT_EQ(battle.herosA[i]->aiData._forceNoMoveTimeLeft, 0);
   }
   EXPECT_EQ(battle.topLevelA, 30);
+}
+
+TEST_F(HeroCreationTest, AnAwakenedSwitchTradesEnergyForAngerAndBack) {
+  AddRow(HeroAwakenSysPotentialDesc{
+      .heroID = Sample::Hero, .code = 101, .PotentialId = 1, .replaceEx = 2, .potentialEffectEx = {{{7}}}});
+  DBHero& stored = scene.record.HerosA.List[0].Dbhero;
+  stored.PotentialByteArray = {1};
+  stored.SwithAwakeEngineType = 1;
+
+  for (const auto& [own, switched] : {std::pair{0, 1}, {1, 0}, {2, 2}}) {
+    AddHeroRow(Sample::Hero).energyType = own;
+    const BattleObj& battle = scene.SetUp();
+    EXPECT_EQ(battle.herosA[0]->EnergyType, switched) << own;
+    EXPECT_EQ(battle.herosA[1]->EnergyType, own) << own;
+  }
 }
 
 TEST_F(HeroCreationTest, TheIdleScriptShrinksBodies) {
