@@ -7,7 +7,14 @@ namespace {
 using namespace HeroStateSvc;
 using testing::ElementsAre;
 
-class HeroStateTest : public CreatureTest {};
+class HeroStateTest : public CreatureTest {
+ protected:
+  // Exactly these states, each from one source.
+  static void Impose(BattleHero& hero, const std::vector<HeroStateID>& states) {
+    hero.state = {};
+    for (const HeroStateID state : states) AddState(hero, state);
+  }
+};
 
 TEST_F(HeroStateTest, AStateLastsUntilItsLastSourceEnds) {
   auto& hero = scene.Hero();
@@ -63,8 +70,7 @@ TEST_F(HeroStateTest, EachStateForbidsItsKindOfSpell) {
       {{StopCharge}, "nfp-"},
   };
   for (const auto& [states, expected] : cases) {
-    hero.state = {};
-    for (const HeroStateID state : states) AddState(hero, state);
+    Impose(hero, states);
     std::string allowed;
     for (const auto& [letter, spell] : spells) {
       if (CanCastSpellAction(hero, spell)) allowed += letter;
@@ -93,8 +99,7 @@ TEST_F(HeroStateTest, EachStateGivesItsImmunitiesAndHidesFromTargeting) {
       {{MoribundState}, ""},
   };
   for (const auto& [states, expected] : cases) {
-    hero.state = {};
-    for (const HeroStateID state : states) AddState(hero, state);
+    Impose(hero, states);
     std::string found;
     if (HeroStateSvc::ImmuneBeControlled(hero, true)) found += 'c';
     if (ImmuneBeForceMove(hero)) found += 'f';
@@ -106,7 +111,7 @@ TEST_F(HeroStateTest, EachStateGivesItsImmunitiesAndHidesFromTargeting) {
     EXPECT_EQ(found, expected) << (states.empty() ? "none" : ToString(states.front()));
   }
 
-  hero.state = {};
+  Impose(hero, {});
   hero.castSuperSpellFreezeOther = 1;
   EXPECT_TRUE(HeroStateSvc::ImmuneBeControlled(hero, true));
   EXPECT_FALSE(HeroStateSvc::ImmuneBeControlled(hero, false));
