@@ -1,5 +1,6 @@
 // What the modules share, and the choice between them.
 #include <algorithm>
+#include <map>
 
 #include "battle/buff/rules/buff_queries.h"
 #include "battle/buff/state/battle_buff.h"
@@ -175,19 +176,29 @@ void EnergyBaseClass::SendClientToBuild(BattleHero& hero, const BarChange& chang
   BattleObjExt::SendOutput(*hero.Battle, BattleIOType::HeroEnergyChange, output);
 }
 
-const EnergyBaseClass& EnergyManager::GetClassByEnumType(const BattleHero& hero) {
+namespace EnergyManager {
+namespace {
+
+// One shared module for each kind of bar, made once.
+const std::map<EnergyEnum, Ptr<const EnergyBaseClass>>& Instances() {
   static const EnergyModify energy;
   static const AngerModify anger;
+  static const std::map<EnergyEnum, Ptr<const EnergyBaseClass>> instances{{EnergyEnum::Anger, &anger},
+                                                                          {EnergyEnum::Energy, &energy}};
+  return instances;
+}
+
+}  // namespace
+}  // namespace EnergyManager
+
+const EnergyBaseClass& EnergyManager::GetClassByEnumType(const BattleHero& hero) {
   static const EnergyBaseClass none;
 
-  switch (GetEnum(hero.EnergyType)) {
-    case EnergyEnum::Energy: return energy;
-    case EnergyEnum::Anger: return anger;
-    default:
-      BattleLogExtension::Error(nullptr, "EnergyManager.GetClassByEnumType unknown energy type {0} hero {1}",
-                                hero.EnergyType, hero.DescId);
-      return none;
-  }
+  const auto module = Instances().find(GetEnum(hero.EnergyType));
+  if (module != Instances().end()) return *module->second;
+  BattleLogExtension::Error(nullptr, "EnergyManager.GetClassByEnumType unknown energy type {0} hero {1}",
+                            hero.EnergyType, hero.DescId);
+  return none;
 }
 
 void EnergyManager::StartBattle(BattleObj& battle) {

@@ -32,6 +32,36 @@ TEST_F(CreatureRulesTest, ThoseNearDeathAreFoundOnlyByASpellThatMaySelectThem) {
   EXPECT_THAT(GetAliveEnemy(battle, hero), ElementsAre(&outlaw, &rival));
 }
 
+TEST_F(CreatureRulesTest, AroundAPointOnlyOverlappingCirclesCount) {
+  auto& hero = scene.Hero({.x = 5000, .z = 10000});
+  scene.Hero({.x = 6000, .z = 10000});
+  scene.Monster({.x = 5000, .z = 12000});
+  scene.Monster({.x = 5000, .z = 13000}).specialType = HeroSpecialType::NoCalAroundPos;
+  scene.Monster({.x = 5000, .z = 13500});  // Its circle only touches the one asked about.
+  BattleObj& battle = scene.battle();
+
+  EXPECT_EQ(GetEnemyAroundPos(battle, hero, 5000, 12000, 1000), 1);
+  EXPECT_EQ(GetEnemyAroundPos(battle, hero, 5000, 13000, 1000), 2);
+  EXPECT_EQ(GetFriendAroundPos(battle, hero, 5500, 10000, 100), 1) << "the creature itself is not counted";
+}
+
+TEST_F(CreatureRulesTest, LookupsFindTheSidesCommanderAndOnlyTheLivingWhenAsked) {
+  auto& ours = scene.Commander();
+  auto& theirs = scene.Commander({.side = BattleSide::SideB});
+  auto& monster = scene.Monster();
+  BattleObj& battle = scene.battle();
+
+  EXPECT_EQ(GetCommander(battle, monster), &theirs);
+  EXPECT_EQ(GetCommander(battle, ours), &ours);
+  EXPECT_EQ(GetHeroBySide(battle, BattleSide::All), &battle.creatures);
+  EXPECT_EQ(GetHeroBySide(battle, 3), nullptr);
+
+  monster.isDead = true;
+  EXPECT_EQ(GetHeroByObjID(battle, monster.objId, false), &monster);
+  EXPECT_EQ(GetHeroByObjID(battle, monster.objId, true), nullptr);
+  EXPECT_THAT(GetHeroByDescId(battle, monster.DescId), testing::IsEmpty());
+}
+
 TEST_F(CreatureRulesTest, StarsMapToColoursWithAGapAtTwelve) {
   auto& hero = scene.Hero();
   std::string colors;

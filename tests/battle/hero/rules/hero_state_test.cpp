@@ -7,7 +7,14 @@ namespace {
 using namespace HeroStateSvc;
 using testing::ElementsAre;
 
-class HeroStateTest : public CreatureTest {};
+class HeroStateTest : public CreatureTest {
+ protected:
+  // Exactly these states, each from one source.
+  static void Impose(BattleHero& hero, const std::vector<HeroStateID>& states) {
+    hero.state = {};
+    for (const HeroStateID state : states) AddState(hero, state);
+  }
+};
 
 TEST_F(HeroStateTest, AStateLastsUntilItsLastSourceEnds) {
   auto& hero = scene.Hero();
@@ -63,14 +70,72 @@ TEST_F(HeroStateTest, EachStateForbidsItsKindOfSpell) {
       {{StopCharge}, "nfp-"},
   };
   for (const auto& [states, expected] : cases) {
-    hero.state = {};
-    for (const HeroStateID state : states) AddState(hero, state);
+    Impose(hero, states);
     std::string allowed;
     for (const auto& [letter, spell] : spells) {
       if (CanCastSpellAction(hero, spell)) allowed += letter;
     }
     EXPECT_EQ(allowed, expected) << ToString(states.front());
   }
+}
+
+TEST_F(HeroStateTest, EachStateGivesItsImmunitiesAndHidesFromTargeting) {
+  auto& hero = scene.Hero();
+  using enum HeroStateID;
+  // c: immune to control, f: to forced moves, d: to knock-downs, x: to damage; s: selectable; i: in control; m: stuck.
+  const std::pair<std::vector<HeroStateID>, std::string> cases[] = {
+      {{}, "s"},
+      {{HeroStateID::ImmuneBeControlled}, "cfds"},
+      {{ImmuneDamage}, "cfdxs"},
+      {{OnlyCastActive}, "cfdsm"},
+      {{ImmuneControllCanMove}, "cs"},
+      {{OnlyImmuneDamage}, "xs"},
+      {{Fear}, "s"},
+      {{NoMove}, "sim"},
+      {{SystemNoAction}, "sm"},
+      {{Stealth}, "s"},
+      {{NoSelected}, ""},
+      {{AllNotSelect}, ""},
+      {{MoribundState}, ""},
+  };
+  for (const auto& [states, expected] : cases) {
+    Impose(hero, states);
+    std::string found;
+    if (HeroStateSvc::ImmuneBeControlled(hero, true)) found += 'c';
+    if (ImmuneBeForceMove(hero)) found += 'f';
+    if (ImmuneBeDown(hero)) found += 'd';
+    if (IsInImmuneDamageState(hero)) found += 'x';
+    if (CanSelected(hero)) found += 's';
+    if (IsInControlState(hero)) found += 'i';
+    if (IsInNoMoveState(hero)) found += 'm';
+    EXPECT_EQ(found, expected) << (states.empty() ? "none" : ToString(states.front()));
+  }
+
+  Impose(hero, {});
+  hero.castSuperSpellFreezeOther = 1;
+  EXPECT_TRUE(HeroStateSvc::ImmuneBeControlled(hero, true));
+  EXPECT_FALSE(HeroStateSvc::ImmuneBeControlled(hero, false));
+  EXPECT_TRUE(ImmuneBeForceMove(hero));
+  EXPECT_TRUE(ImmuneBeDown(hero));
+  hero.isLeave = true;
+  EXPECT_FALSE(CanSelected(hero));
+}
+
+TEST_F(HeroStateTest, FearIsAControlStateWithoutHoldingTheCreatureAndOnlyTrueSightFindsTheStealthy) {
+  EXPECT_TRUE(IsControlState(HeroStateID::Fear));
+  EXPECT_TRUE(IsInterruptSpellState(HeroStateID::Fear));
+  EXPECT_FALSE(IsControlState(HeroStateID::SystemNoAction));
+  EXPECT_TRUE(IsInterruptSpellState(HeroStateID::SystemNoAction));
+  EXPECT_FALSE(IsInterruptSpellState(HeroStateID::NoMove));
+
+  auto& hidden = scene.Hero();
+  auto& seer = scene.Monster();
+  EXPECT_TRUE(CanSelectedWithStealth(hidden, nullptr));
+  AddState(hidden, HeroStateID::Stealth);
+  EXPECT_FALSE(CanSelectedWithStealth(hidden, nullptr));
+  EXPECT_FALSE(CanSelectedWithStealth(hidden, &seer));
+  AddState(seer, HeroStateID::FieryEyesOfTruth);
+  EXPECT_TRUE(CanSelectedWithStealth(hidden, &seer));
 }
 
 }  // namespace

@@ -32,6 +32,28 @@ TEST_F(PropChangesTest, AContributionMovesByItsDifferenceAndHitPointsFollowTheMa
   EXPECT_EQ(scene.TakeErrors().size(), 1U);
 }
 
+TEST_F(PropChangesTest, ADeviatingReductionTakesOverAnotherDeviationsAmountAndChangesNothing) {
+  auto& hero = scene.Hero();
+  const SpellBuffDesc deviation{.buffType2 = {ToInt(BuffType2::DamageDeviation)}};
+  const auto first = scene.Buff(hero, deviation);
+  const auto other = scene.Buff(hero, deviation);
+  other->DamageDeviationPropValue = 200;
+  constexpr auto kReduction = CSPropIDType::ALLReductionDmgRate;
+  PropContribution held;
+
+  AddProp(scene.battle(), hero, hero, kReduction, 500, held.propId, held.realChange);
+  EXPECT_EQ(first->DamageDeviationPropValue, 200);
+  EXPECT_EQ(held.realChange, 200);
+  EXPECT_EQ(PropOf(hero, kReduction), 0);
+
+  other->needRemove = true;
+  held = {};
+  AddProp(scene.battle(), hero, hero, kReduction, 500, held.propId, held.realChange);
+  EXPECT_EQ(first->DamageDeviationPropValue, 500);
+  EXPECT_EQ(held.realChange, 500);
+  EXPECT_EQ(PropOf(hero, kReduction), 500);
+}
+
 TEST_F(PropChangesTest, AttackGoesToItsExtraAndOnlyTheCreaturesOwnBarMoves) {
   auto& hero = scene.Hero({.props = {{CSPropIDType::AngerMax, 20}}, .energyType = 1});
   const auto cast = scene.CastParam(hero);

@@ -22,6 +22,17 @@ class ResourceTest : public CreatureTest {
   BattleHero& AngryHero() { return scene.Hero({.props = {{AngerMax, 100}}, .energyType = 1}); }
 };
 
+TEST_F(ResourceTest, EachKindOfBarHasItsModuleAndAnUnknownKindChangesNothing) {
+  auto& hero = scene.Hero({.props = {{EnergyMax, 1000}}});
+  EXPECT_EQ(Bar(hero).GetModuleType(), 0);
+  EXPECT_EQ(Bar(AngryHero()).GetCsPropIDTypeByModule(), Anger);
+
+  hero.EnergyType = 2;
+  EXPECT_EQ(Add(hero, 100), 0);
+  EXPECT_EQ(PropOf(hero, Energy), 0);
+  EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr(std::to_string(hero.DescId))));
+}
+
 TEST_F(ResourceTest, EnergyIsClampedAndAFullBarIsAnnouncedEachTime) {
   auto& hero = scene.Hero({.props = {{EnergyMax, 1000}}});
   const auto full = Listen(hero, BuffEffectEvent::EnergyBeMax);

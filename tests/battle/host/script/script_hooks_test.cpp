@@ -37,6 +37,43 @@ TEST_F(ScriptHooksTest, OnlyARegisteredIdHasAScript) {
   for (const int32_t id : {-1, 0, 4, 10}) EXPECT_FALSE(registry.GetMainlandScript(MainlandScriptID{id})) << id;
 }
 
+TEST_F(ScriptHooksTest, EachGameScriptFillsOnlyItsOwnSlots) {
+  // d: data, i: init, m: monster init, h: hero death, u: update, b: before a hit, a: after it, c: buff created,
+  // r: buff removed, s: spell damage, f: finish, k: cast, e: stage end.
+  const std::pair<MainlandScriptID, std::string> scripts[] = {
+      {MainlandScriptID::Hangup, "dihubaf"},     {MainlandScriptID::NewbieXiuXing, "i"},
+      {MainlandScriptID::NewbieSpell, "is"},     {MainlandScriptID::Dungeon, "ihf"},
+      {MainlandScriptID::SummonFirstHero, "k"},  {MainlandScriptID::ManyStageRaid, "ife"},
+      {MainlandScriptID::TowerDefence, "diuf"},  {MainlandScriptID::UnionHunt, "if"},
+      {MainlandScriptID::UnionExpedition, "if"},
+  };
+  for (const auto& [id, expected] : scripts) {
+    const auto script = ScriptMgr::Instance().GetMainlandScript(id);
+    ASSERT_TRUE(script) << ToString(id);
+    std::string filled;
+    const auto note = [&](char slot, const auto& hook) {
+      if (hook) filled += slot;
+    };
+    note('d', script->_CreateScriptData);
+    note('i', script->_OnBattleInit);
+    note('m', script->_OnMonsterInit);
+    note('h', script->_OnHeroDie);
+    note('u', script->_OnUpdate);
+    note('b', script->_OnDoHurt);
+    note('a', script->_OnHurt);
+    note('c', script->_CreateBuff);
+    note('r', script->_RemoveBuff);
+    note('s', script->_ReviseSpellDamage);
+    note('f', script->_GetBattleFinishType);
+    note('k', script->_OnCastSpell);
+    note('e', script->_OnBattleStageFinish);
+    EXPECT_EQ(filled, expected) << ToString(id);
+  }
+  EXPECT_TRUE(ScriptMgr::IsValidMainlandScriptID(MainlandScriptID::UnionExpedition));
+  EXPECT_FALSE(ScriptMgr::IsValidMainlandScriptID(MainlandScriptID::None));
+  EXPECT_FALSE(ScriptMgr::IsValidMainlandScriptID(MainlandScriptID::Max));
+}
+
 TEST_F(ScriptHooksTest, TheInitHookFindsItsDataAndTheCreaturesBeforeAnyOutput) {
   ScriptMainlandBase& script = Install();
   script._CreateScriptData = [] { return std::make_unique<IScriptData>(); };

@@ -3,6 +3,7 @@
 #include "battle/hero/rules/hero_state_svc.h"
 #include "battle/host/setup/hero_map_actor.h"
 #include "battle/world/map/ai_map_actor.h"
+#include "config/hero/hero_awaken_desc.h"
 #include "config/hero/hero_military_desc.h"
 #include "config/hero/hero_show_desc.h"
 #include "tests/support/battle/scene.h"
@@ -83,6 +84,21 @@ TEST_F(HeroCreationTest, ThePrologueFixesLevelsAndHasNoEntryPause) {
   EXPECT_EQ(battle.topLevelA, 30);
 }
 
+TEST_F(HeroCreationTest, AnAwakenedSwitchTradesEnergyForAngerAndBack) {
+  AddRow(HeroAwakenSysPotentialDesc{
+      .heroID = Sample::Hero, .code = 101, .PotentialId = 1, .replaceEx = 2, .potentialEffectEx = {{{7}}}});
+  DBHero& stored = scene.record.HerosA.List[0].Dbhero;
+  stored.PotentialByteArray = {1};
+  stored.SwithAwakeEngineType = 1;
+
+  for (const auto& [own, switched] : {std::pair{0, 1}, {1, 0}, {2, 2}}) {
+    AddHeroRow(Sample::Hero).energyType = own;
+    const BattleObj& battle = scene.SetUp();
+    EXPECT_EQ(battle.herosA[0]->EnergyType, switched) << own;
+    EXPECT_EQ(battle.herosA[1]->EnergyType, own) << own;
+  }
+}
+
 TEST_F(HeroCreationTest, TheIdleScriptShrinksBodies) {
   AddHeroRow(Sample::Hero).modelRadius = 604;
   AddRow(HeroShowDesc{.id = Sample::Hero, .logicHeight = 1800});
@@ -146,6 +162,49 @@ TEST_F(HeroCreationTest, AnAidHeroTakesItsHighestContinuationAndLeavesTheField) 
   EXPECT_EQ(aid.ModelRadius, 0);
   EXPECT_TRUE(HeroStateSvc::IsInState(aid, HeroStateID::AllNotSelect));
   EXPECT_EQ(PropOf(aid, CSPropIDType::ForBitMove), 1);
+}
+
+TEST_F(HeroCreationTest, AnAidHeroCastsEachMilitarySpellOnceAndAsOftenAsItsRowsAllow) {
+  using Effect = HeroMilitarySysContinueDesc::ContinueEffect;
+  constexpr int32_t kAddSpell = 12;
+  constexpr int32_t kReplaceSpell = 10;
+  constexpr int32_t kMissing = 7000;
+  const int32_t spell = AddSpellRow({}).id;
+  const int32_t replaced = AddSpellRow({}).id;
+  scene.record.HerosA.AssistList.emplace_back(SampleHeroInfo(0)).Dbhero.ContinueByteArray = {0x290, 0, 0, 0};
+  AddRow(HeroMilitarySysContinueDesc{.heroID = Sample::Hero,
+                                     .code = 209,
+                                     .SpellCastMaxCount = 3,
+                                     .continueEffect = {Effect{kAddSpell, spell, 1}, Effect{kAddSpell, replaced, 1}}});
+  // The second spell becomes the first, so the aid hero is given the first twice.
+  AddRow(HeroMilitarySysContinueDesc{
+      .heroID = Sample::Hero,
+      .mappingHeroID = 22,
+      .code = 302,
+      .continueEffect = {Effect{kAddSpell, kMissing, 1}, Effect{kReplaceSpell, replaced, spell}}});
+  BattleObj& battle = scene.SetUp();
+
+  const BattleHero& aid = *battle.aidHeroList.at(0);
+  ASSERT_EQ(aid.spellList.size(), 1U);
+  EXPECT_EQ(aid.spellList[0]->DescId, spell);
+  EXPECT_EQ(aid.spellList[0]->CastMaxCount, 3);
+  EXPECT_EQ(aid.DescId, 22);
+  EXPECT_THAT(scene.TakeErrors(),
+              ElementsAre("BattleSpellInitSvc.InitMonsterSpell invalid spell 7000 lv 1 monsterId 800001"));
+  EXPECT_TRUE(battle.initCompleted);
+}
+
+TEST_F(HeroCreationTest, InTowerDefenceAnAidHeroIsListedButNeverFiled) {
+  scene.stage.combatType = ToInt(MainlandCombatType::TowerDefense);
+  AddAidHero();
+  AddRow(HeroMilitarySysContinueDesc{.heroID = Sample::Hero, .mappingHeroID = 22, .code = 302});
+  BattleObj& battle = scene.SetUp();
+
+  EXPECT_THAT(scene.TakeErrors(), ElementsAre("BattleInitSvc.InitTower battle 0 mainlandId 1 no MainlandTDDesc"));
+  ASSERT_EQ(battle.aidHeroList.size(), 1U);
+  EXPECT_THAT(battle.herosA, testing::Not(Contains(battle.aidHeroList[0])));
+  EXPECT_THAT(battle.creatures, testing::Not(Contains(battle.aidHeroList[0])));
+  EXPECT_EQ(battle.heroACardList.size(), 5U);
 }
 
 TEST_F(HeroCreationTest, AnAidHeroWithoutItsMilitaryRowStaysListed) {
