@@ -1,4 +1,5 @@
 // A hit from its arrival to the loss of hit points.
+#include "battle/hero/rules/hurt/hurt.h"
 #include "battle/ai/state/movement.h"
 #include "battle/hero/rules/hero_state_svc.h"
 #include "battle/host/record/buff_outputs.h"
@@ -53,6 +54,10 @@ TEST_F(HurtTest, NegativeDamageIsAnErrorAndHealsNothing) {
   const auto hit = scene.Hurt(hero, -50);
   EXPECT_EQ(std::tuple(hit.damage, hit.newHp), std::tuple(0, 900));
   EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr("invalid dmg -50")));
+
+  BattleHeroSvc::OnHurt(scene.battle(), hero, hero, *scene.CastParam(hero), 1, Ptr<HurtDataOne>());
+  EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr("hurt is null")));
+  EXPECT_EQ(HpOf(hero), 900);
 }
 
 TEST_F(HurtTest, OldestShieldAbsorbsFirstAndTheOneThatHoldsIsReported) {
@@ -71,6 +76,22 @@ TEST_F(HurtTest, OldestShieldAbsorbsFirstAndTheOneThatHoldsIsReported) {
   EXPECT_EQ(scene.Hurt(knight, 70, {.lostHpType = SpellLostHpType::OnlyHp}).newShield, 50);
   EXPECT_EQ(scene.Hurt(knight, 500, {.lostHpType = SpellLostHpType::OnlyShield}).chgShield, -50);
   EXPECT_EQ(HpOf(knight), 930);
+}
+
+TEST_F(HurtTest, AHitOfNothingOrOnTheDeadStillRunsTheRulesThatFollowIt) {
+  auto& hero = scene.Hero();
+  auto& other = scene.Hero();
+  auto& monster = scene.Monster();
+  const auto lost = Listen(monster, BuffEffectEvent::LostHp);
+
+  const auto nothing = scene.Hurt(monster, 0, {.caster = &hero});
+  EXPECT_EQ(std::tuple(nothing.damage, nothing.newHp, nothing.targetId), std::tuple(0, 1000, monster.objId));
+  EXPECT_EQ(lost->execCount, 0);
+  EXPECT_TRUE(monster.beHurtHeros.Contains(hero.objId));
+
+  scene.Kill(monster);
+  scene.Hurt(monster, 10, {.caster = &other});
+  EXPECT_TRUE(monster.beHurtHeros.Contains(other.objId));
 }
 
 TEST_F(HurtTest, TheConsoleFixesTheAmountOfSideAsHitsAndOfHitsOnSideA) {
