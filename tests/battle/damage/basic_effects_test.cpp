@@ -114,6 +114,8 @@ TEST_F(BasicEffectsTest, UnusedDrawsAreStillTaken) {
   random.Next();
   EXPECT_EQ(-Run(EffectType::RandomDamage, {0, 0, 0, 300, 900}), random.Next(300, 900));
   EXPECT_EQ(scene.TakeDraws(), 2);
+  EXPECT_EQ(-Run(EffectType::RandomDamage, {0, 0, 0, 400, 400}), 400);
+  EXPECT_EQ(scene.TakeDraws(), 0);
 
   ILGmCmdSvc::Reset();
   Set(hero, {{Prop::Def, 400}});
@@ -148,6 +150,14 @@ TEST_F(BasicEffectsTest, AShieldIsRefilledUpToItsSize) {
   scene.ClearOutputs();
   Run(EffectType::AddShieldValue, {shield->DescId, 1, 900});
   EXPECT_THAT(scene.Hurts(), IsEmpty());
+
+  // A caster that reduces shields wholly still reports its refill of nothing.
+  Set(hero, {{Prop::ReductionShieldRate, 1000}});
+  shield->shieldRemain = 500;
+  Run(EffectType::AddShieldValue, {shield->DescId, 1, 100});
+  EXPECT_THAT(ShieldsOf(foe), ElementsAre(500));
+  ASSERT_THAT(scene.Hurts(), SizeIs(1));
+  EXPECT_EQ(scene.Hurts()[0].chgShield, 0);
 }
 
 TEST_F(BasicEffectsTest, ANextSpellBonusIsRenewedAndBadRowsAreLogged) {

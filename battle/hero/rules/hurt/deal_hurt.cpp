@@ -30,8 +30,7 @@ namespace {
 
 using namespace BattleHeroExt;
 
-enum class SmashType { Kill = 1, Scratch = 2 };
-constexpr int64_t kSmashDamage = 9999999;
+constexpr int64_t kHugeSmashDamage = 9999999;
 
 // One hit on its way through the steps, any of which can raise buff events.
 class Hit {
@@ -75,9 +74,9 @@ class Hit {
   }
 
   int64_t Amount() {
-    const SmashType smash{ILGmCmdSvc::GetSmashType(caster_)};
-    if (smash == SmashType::Kill) return kSmashDamage;
-    if (smash == SmashType::Scratch || ILGmCmdSvc::IsSafeMode(target_)) return 1;
+    const int32_t smash = ILGmCmdSvc::GetSmashType(caster_);
+    if (smash == GmSmashType::Huge) return kHugeSmashDamage;
+    if (smash == GmSmashType::One || ILGmCmdSvc::IsSafeMode(target_)) return 1;
 
     if (hurt_.damage < 0) {
       BattleLogExtension::Error(battle_, "BattleHeroSvc.DealHurt battle {0} hero {1}-{2} invalid dmg {3}",

@@ -3,6 +3,10 @@
 #include "battle/hero/rules/hero_casting.h"
 #include "battle/hero/rules/hero_queries.h"
 #include "battle/hero/rules/hero_state_svc.h"
+#include "battle/hero/rules/team_props.h"
+#include "battle/spell/condition/condition_type.h"
+#include "config/battle/spell_effect_desc.h"
+#include "config/battle/spell_effect_target_condition.h"
 #include "tests/battle/hero/rules/creature_test.h"
 
 namespace Brask {
@@ -130,6 +134,78 @@ TEST_F(CreatureRulesTest, ASymbiontFollowsAHerosManualCastButNotACommanders) {
     EXPECT_NEAR(host->facing, 90, 1);
     EXPECT_EQ(symbiont.aiData._action == HeroActionType::Attacking, host->heroType == HeroType::Hero);
   }
+}
+
+TEST_F(CreatureRulesTest, CasterConditionsOfPassiveSpellsAndEffectRows) {
+  auto& hero = scene.Hero();
+  constexpr int32_t kHpRate = ToInt(SpellConditionType::CasterHpRate);
+  constexpr int32_t kEqual = 0;
+  const SpellEffectTargetCondition::TargetCond holds{kHpRate, kEqual, 1000};
+  const SpellEffectTargetCondition::TargetCond fails{kHpRate, kEqual, 999};
+  AddRow(SpellEffectTargetCondition{.id = 70, .overlayRelationship = 1}).targetCond[1] = fails;
+  AddRow(SpellEffectTargetCondition{.id = 71, .overlayRelationship = 1}).targetCond = {fails, fails};
+  AddRow(SpellEffectTargetCondition{.id = 72}).targetCond = {holds, fails};
+  AddRow(SpellEffectTargetCondition{.id = 73}).targetCond = {holds, {}, holds};
+
+  struct Case {
+    int32_t multi;
+    SpellEffectTargetCondition::TargetCond single;
+    bool holds;
+  };
+  const Case cases[] = {
+      {0, {}, true},     {0, holds, true},   {0, fails, false},  {69, fails, true},
+      {70, fails, true}, {71, holds, false}, {72, holds, false}, {73, fails, true},
+  };
+  for (const Case& c : cases) {
+    BattleSpell& spell = scene.Spell(hero, {.castCondMulti = c.multi,
+                                            .castCondType = c.single.Cond,
+                                            .castCondParam1 = c.single.Param1,
+                                            .castCondParam2 = c.single.Param2});
+    EXPECT_EQ(CheckCastPassiveSpell(scene.battle(), hero, spell), c.holds) << c.multi << " " << c.single.Param2;
+
+    NewSpellEffectDesc row{.targetCond = c.single.Cond,
+                           .targetCondParam1 = c.single.Param1,
+                           .targetCondParam2 = c.single.Param2,
+                           .targetCondMulti = c.multi};
+    EXPECT_EQ(CheckConditionInterface(scene.battle(), hero, row), c.holds) << c.multi << " " << c.single.Param2;
+  }
+}
+
+TEST_F(CreatureRulesTest, SmallMeasuresOfACreature) {
+  auto& hero = scene.Hero();
+  for (const auto& [hp, full] : {std::pair(999, false), std::pair(1000, true)}) {
+    BattleHeroExt::SetHp(hero, hp);
+    EXPECT_EQ(IsFullHp(hero), full) << hp;
+  }
+  for (const auto& [radius, gridRadius] : {std::pair(0, 400), std::pair(900, 400), std::pair(901, 901)}) {
+    hero.ModelRadius = radius;
+    EXPECT_EQ(GetModelRadiusGridMode(hero), gridRadius) << radius;
+  }
+  for (const auto& [profType, valid] :
+       {std::pair(-1, false), std::pair(0, true), std::pair(7, true), std::pair(8, false)}) {
+    EXPECT_EQ(IsVaildProfType(profType), valid) << profType;
+  }
+}
+
+TEST_F(CreatureRulesTest, SideChecksSkipTheDeadTheDepartedAndAidHeroes) {
+  auto& hero = scene.Hero();
+  auto& boss = scene.Monster({.isBoss = true});
+  auto& deputy = scene.Monster({.isBoss = true});
+  BattleObj& battle = scene.battle();
+  EXPECT_EQ(GetAliveBoss(battle, BattleSide::SideB), &boss);
+  EXPECT_EQ(GetAliveBoss(battle, 7), nullptr);
+  EXPECT_TRUE(SideHeroAllDead(battle, 7));
+
+  BattleHeroExt::SetHp(boss, 0);
+  EXPECT_EQ(GetAliveBoss(battle, BattleSide::SideB), &deputy);
+  deputy.isLeave = true;
+  EXPECT_TRUE(SideHeroOnGroudAllDead(battle, BattleSide::SideB));
+  EXPECT_FALSE(SideHeroAllDead(battle, BattleSide::SideB));
+  EXPECT_FALSE(SideHeroOnGroudAllDead(battle, BattleSide::SideA));
+
+  HeroList list{&hero, &boss, &deputy};
+  DeleteDeathHeroFromList(battle, list);
+  EXPECT_THAT(list, ElementsAre(&hero, &deputy));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // A hit from its arrival to the loss of hit points.
+#include "battle/hero/rules/hurt/hurt.h"
 #include "battle/ai/state/movement.h"
 #include "battle/hero/rules/hero_state_svc.h"
 #include "battle/host/record/buff_outputs.h"
 #include "battle/host/record/statistics_records.h"
+#include "battle/io/console/gm_switches.h"
 #include "tests/battle/hero/rules/creature_test.h"
 
 namespace Brask {
@@ -52,6 +54,10 @@ TEST_F(HurtTest, NegativeDamageIsAnErrorAndHealsNothing) {
   const auto hit = scene.Hurt(hero, -50);
   EXPECT_EQ(std::tuple(hit.damage, hit.newHp), std::tuple(0, 900));
   EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr("invalid dmg -50")));
+
+  BattleHeroSvc::OnHurt(scene.battle(), hero, hero, *scene.CastParam(hero), 1, Ptr<HurtDataOne>());
+  EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr("hurt is null")));
+  EXPECT_EQ(HpOf(hero), 900);
 }
 
 TEST_F(HurtTest, OldestShieldAbsorbsFirstAndTheOneThatHoldsIsReported) {
@@ -70,6 +76,78 @@ TEST_F(HurtTest, OldestShieldAbsorbsFirstAndTheOneThatHoldsIsReported) {
   EXPECT_EQ(scene.Hurt(knight, 70, {.lostHpType = SpellLostHpType::OnlyHp}).newShield, 50);
   EXPECT_EQ(scene.Hurt(knight, 500, {.lostHpType = SpellLostHpType::OnlyShield}).chgShield, -50);
   EXPECT_EQ(HpOf(knight), 930);
+}
+
+TEST_F(HurtTest, AHitOfNothingOrOnTheDeadStillRunsTheRulesThatFollowIt) {
+  auto& hero = scene.Hero();
+  auto& other = scene.Hero();
+  auto& monster = scene.Monster();
+  const auto lost = Listen(monster, BuffEffectEvent::LostHp);
+
+  const auto nothing = scene.Hurt(monster, 0, {.caster = &hero});
+  EXPECT_EQ(std::tuple(nothing.damage, nothing.newHp, nothing.targetId), std::tuple(0, 1000, monster.objId));
+  EXPECT_EQ(lost->execCount, 0);
+  EXPECT_TRUE(monster.beHurtHeros.Contains(hero.objId));
+
+  scene.Kill(monster);
+  scene.Hurt(monster, 10, {.caster = &other});
+  EXPECT_TRUE(monster.beHurtHeros.Contains(other.objId));
+}
+
+TEST_F(HurtTest, TheConsoleFixesTheAmountOfSideAsHitsAndOfHitsOnSideA) {
+  auto& hero = scene.Hero();
+  auto& monster = scene.Monster({.hp = 20'000'000});
+  struct Case {
+    int32_t smash;
+    int32_t safeMode;
+    int64_t byHero;
+    int64_t onHero;
+  };
+  for (const Case c :
+       {Case{GmSmashType::Huge, 0, 9'999'999, 500}, Case{GmSmashType::One, 0, 1, 500}, Case{0, 1, 500, 1}}) {
+    ILGmCmdSvc::gmcfg.smash = c.smash;
+    ILGmCmdSvc::gmcfg.safeMode = c.safeMode;
+    BattleHeroExt::SetHp(hero, 1000);
+    EXPECT_EQ(scene.Hurt(monster, 500, {.caster = &hero}).chgHp, -c.byHero) << c.smash << c.safeMode;
+    EXPECT_EQ(scene.Hurt(hero, 500, {.caster = &monster}).chgHp, -c.onHero) << c.smash << c.safeMode;
+  }
+  ILGmCmdSvc::Reset();
+}
+
+TEST_F(HurtTest, ATrueStrikeThatABuffAnswersMeetsTheShieldsAgain) {
+  for (const bool answered : {false, true}) {
+    auto& hero = scene.Hero();
+    Pool(hero, 30);
+    if (answered) {
+      constexpr int32_t kHearsHurts = 2;  // The listener that a buff of this type is.
+      scene.Buff(hero,
+                 {.buffType = ToInt(BuffType::ListenHurt),
+                  .totalActiveEvent = ToInt(BuffEffectEvent::TrueStrike),
+                  .totalActiveParam1 = kHearsHurts},
+                 {Effect(EffectType::AddBuff, {0, 0, 0, 0, -1})});
+    }
+
+    const auto hit = scene.Hurt(hero, 100, {.lostHpType = SpellLostHpType::OnlyHp});
+    EXPECT_EQ(std::tuple(hit.chgHp, hit.chgShield, hit.statDmg, hit.newShield),
+              answered ? std::tuple(-70, -30, 100, 0) : std::tuple(-100, 0, 100, 30));
+  }
+}
+
+TEST_F(HurtTest, AnImmuneHitIsAnnouncedToBothButStealsAndCountsNothing) {
+  auto& hero = scene.Hero();
+  auto& monster = scene.Monster();
+  scene.Hurt(hero, 500);
+  BattleSpell& spell = scene.Spell(hero);
+  spell.CanLifeSteal = true;
+  spell.LifeStealRate = 1000;
+  const auto after = Listen(hero, BuffEffectEvent::HurtAfter);
+  Pool(monster, 40);
+  HeroStateSvc::AddState(monster, HeroStateID::OnlyImmuneDamage);
+
+  const auto hit = scene.Hurt(monster, 300, {.cast = scene.CastParam(hero, spell)});
+  EXPECT_EQ(std::tuple(hit.newShield, hit.chgShield, HpOf(hero), hero.totalHurt), std::tuple(40, 0, 500, 0));
+  EXPECT_EQ(after->execCount, 1);
+  EXPECT_THAT(HurtTargets(), ElementsAre(hero.objId, monster.objId));
 }
 
 TEST_F(HurtTest, AnImmuneStateVoidsTheHitButItIsStillSavedAndAnnounced) {
@@ -166,6 +244,21 @@ TEST_F(HurtTest, ALateChainSplitsWhatTheShieldsLeaveAndIsNotReducedAgain) {
   EXPECT_EQ(std::tuple(hit.damage, hit.chgHp, HpOf(partner)), std::tuple(-31, -31, 969));
 }
 
+TEST_F(HurtTest, ACasterBearsOnlyWholePointsOfAHit) {
+  for (const auto& [transRate, damage, borne] :
+       {std::tuple(500, 301, 150), std::tuple(1, 999, 0), std::tuple(1, 1000, 1)}) {
+    auto& hero = scene.Hero();
+    auto& guardian = scene.Hero();
+    Append(hero.dmgBearList, {.targetObjId = guardian.objId,
+                              .buffObjId = Marker(hero)->objId,
+                              .transRate = transRate,
+                              .bearType = DmgBearType::CasterHelpOwner});
+
+    EXPECT_EQ(scene.Hurt(hero, damage).chgHp, borne - damage) << transRate << " " << damage;
+    EXPECT_EQ(HpOf(guardian), 1000 - borne) << transRate << " " << damage;
+  }
+}
+
 TEST_F(HurtTest, BearersTakeTheirShareBeforeATransferIsMeasured) {
   auto& hero = scene.Hero();
   auto& wolf = scene.Summon(hero);
@@ -247,6 +340,48 @@ TEST_F(HurtTest, DamageFeedsTheCastersShieldOnlyWhenItTookHitPoints) {
   EXPECT_THAT(ShieldsOf(hero), ElementsAre(10));
   scene.Hurt(monster, 100, {.caster = &hero});
   EXPECT_THAT(ShieldsOf(hero), ElementsAre(50));
+}
+
+TEST_F(HurtTest, CriticalHitsAreCollectedOnlyFromOtherSpells) {
+  auto& hero = scene.Hero();
+  auto& monster = scene.Monster();
+  const auto collector = scene.Buff(monster, {.buffType2 = {ToInt(BuffType2::CriticalHits)}});
+
+  scene.Hurt(monster, 100, {.caster = &hero, .isCrit = true});
+  scene.Hurt(monster, 50, {.caster = &hero});
+  scene.Hurt(monster, 30, {.caster = &hero, .cast = scene.CastParam(hero, *collector), .isCrit = true});
+  EXPECT_EQ(collector->criticalDamage, 100);
+}
+
+TEST_F(HurtTest, ANormalHitKeepsItsLatestTimeAndNoNewcomerEntersDuringTheCooldown) {
+  auto& hero = scene.Hero();
+  auto& other = scene.Hero();
+  auto& monster = scene.Monster();
+  const auto normalHit = [&](BattleHero& caster) {
+    BattleSpell& attack = scene.Spell(caster, {.categoryParam = ToInt(SpellCategoryParam::Normal)});
+    scene.Hurt(monster, 1, {.caster = &caster, .cast = scene.CastParam(caster, attack)});
+  };
+
+  scene.Frames(3);
+  normalHit(hero);
+  EXPECT_EQ(monster.hurtTimeMap[hero.objId], 99);
+  monster.hurtTimeMap[hero.objId] = 5000;
+  normalHit(hero);
+  EXPECT_EQ(monster.hurtTimeMap[hero.objId], 5000);
+
+  monster.hurtCd = 1;
+  normalHit(other);
+  EXPECT_FALSE(monster.hurtTimeMap.Find(other.objId));
+}
+
+TEST_F(HurtTest, AKillDropsTheKillersPendingDelayedDamageUnlessItIsKept) {
+  for (const int32_t removeType : {0, 1}) {
+    auto& hero = scene.Hero();
+    hero.delayDmgInfo = {.buffObjId = Marker(hero)->objId, .removeType = removeType, .dmgList = {40, 40}};
+
+    scene.Kill(scene.Monster(), &hero);
+    EXPECT_EQ(hero.delayDmgInfo.dmgList.size(), removeType == 0 ? 0U : 2U);
+  }
 }
 
 }  // namespace
