@@ -1,5 +1,7 @@
 #include "battle/spell/cast/spell_control.h"
 
+#include "battle/buff/effect/control/set_state.h"
+#include "battle/hero/rules/hero_state_svc.h"
 #include "battle/host/record/spell_outputs.h"
 #include "core/base/format.h"
 #include "tests/support/battle/scene.h"
@@ -110,6 +112,32 @@ TEST_F(SpellControlTest, DamageInterruptsUnlessTheCasterFreezesTheOthers) {
   EXPECT_EQ(output.attackerId, enemy.objId);
   EXPECT_EQ(output.spellCastSeq, cast->CastSeq);
   EXPECT_EQ(output.reason, 1);
+}
+
+TEST_F(SpellControlTest, AnEnemysStunEndsTheCastUnlessNothingInterruptsIt) {
+  const auto stun = [&] {
+    BuffEffectSetState::InnerDoAddState(scene.battle(), hero, enemy, HeroStateID::Stun, *scene.CastParam(enemy));
+    HeroStateSvc::SubState(hero, HeroStateID::Stun);
+  };
+  Cast({.prepareTime = 300, .noInterrupt = 1});
+  stun();
+  EXPECT_TRUE(IsCasting());
+  BattleSpellControl::InterruptSpell(scene.battle(), hero, SpellInterruptEvent::SystemInterrup, nullptr);
+  ASSERT_FALSE(IsCasting());
+
+  const auto cast = Cast({.prepareTime = 300});
+  scene.ClearOutputs();
+  stun();
+
+  std::vector<BattleIOType> castCodes;
+  for (const auto code : scene.OutputCodes()) {
+    if (code >= SpellPrepare && code <= SpellEnd) castCodes.push_back(code);
+  }
+  ASSERT_THAT(castCodes, ElementsAre(SpellInterrupt, SpellEnd));
+  const auto output = scene.Outputs<SpellInterruptOutput>(SpellInterrupt)[0];
+  EXPECT_EQ(output.reason, 90);
+  EXPECT_EQ(output.attackerId, enemy.objId);
+  EXPECT_EQ(output.spellCastSeq, cast->CastSeq);
 }
 
 TEST_F(SpellControlTest, TheDeathOfTheTargetEndsTheCastAtItsNextHit) {
