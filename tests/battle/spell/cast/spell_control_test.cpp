@@ -2,7 +2,9 @@
 
 #include "battle/buff/effect/control/set_state.h"
 #include "battle/hero/rules/hero_state_svc.h"
+#include "battle/host/battle_obj_ext.h"
 #include "battle/host/record/spell_outputs.h"
+#include "battle/host/state/battle_obj.h"
 #include "core/base/format.h"
 #include "tests/support/battle/scene.h"
 
@@ -146,6 +148,24 @@ TEST_F(SpellControlTest, TheDeathOfTheTargetEndsTheCastAtItsNextHit) {
   enemy.SetDead(HeroDieReason::Kill);
 
   EXPECT_EQ(Timeline(), "1:1023 1:1026 ");
+}
+
+TEST_F(SpellControlTest, AManualCastStopsFreezingTheOthersAtItsResumeTime) {
+  scene.Frames(3);
+  const int32_t now = BattleObjExt::GetLogicTimeMs(scene.battle());
+  ASSERT_GT(now, 0);
+  hero.castSuperSpellFreezeOther = 1;
+  hero.castSpellfreezeOtherTimeResumeTime = now + 1;
+  scene.battle()._stackOverFlowCallCounter = 5;
+
+  BattleSpellControl::UpdateHeroSpell(scene.battle(), hero);
+  EXPECT_EQ(hero.castSuperSpellFreezeOther, 1);
+  EXPECT_EQ(scene.battle()._stackOverFlowCallCounter, 0);
+
+  hero.castSpellfreezeOtherTimeResumeTime = now;
+  BattleSpellControl::UpdateHeroSpell(scene.battle(), hero);
+  EXPECT_EQ(hero.castSuperSpellFreezeOther, 0);
+  EXPECT_EQ(hero.castSpellfreezeOtherTimeResumeTime, 0);
 }
 
 TEST_F(SpellControlTest, ACastStartedWhileAnotherEndsSurvivesThatEnd) {
