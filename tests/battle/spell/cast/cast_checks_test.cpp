@@ -132,5 +132,33 @@ TEST_F(CastCheckTest, TheManualButtonNeedsATarget) {
   EXPECT_EQ(HeroCanCastSuperSpellForView(scene.battle(), hero), 0);
 }
 
+TEST_F(CastCheckTest, WhereASpellIsForbidden) {
+  const auto& normal = scene.Spell(hero, {.categoryParam = 1});
+  const auto& other = scene.Spell(hero, {.categoryParam = 2});
+  const auto& elsewhere = scene.Spell(hero, {.categoryParam = 1, .forbiddenOtherBattle = 1});
+  const struct {
+    MainlandCombatType combat;
+    MainlandScriptID script;
+    int32_t lineUp;
+    std::string forbidden;  // For the three spells.
+  } cases[] = {
+      {MainlandCombatType::Normal, MainlandScriptID::None, 1, "---"},
+      {MainlandCombatType::Normal, MainlandScriptID::Dungeon, 2, "--x"},
+      {MainlandCombatType::TowerDefense, MainlandScriptID::None, 1, "--x"},
+      {MainlandCombatType::Normal, MainlandScriptID::Hangup, 1, "-xx"},
+      {MainlandCombatType::TowerDefense, MainlandScriptID::Hangup, 1, "--x"},
+  };
+  for (const auto& c : cases) {
+    scene.battle().combatType = c.combat;
+    scene.battle().mainlandScriptId = c.script;
+    scene.battle().mainlandLineposDescId = c.lineUp;
+    std::string forbidden;
+    for (const BattleSpell* spell : {&normal, &other, &elsewhere}) {
+      forbidden += ForbiddenInThisMainland(scene.battle(), *spell) ? 'x' : '-';
+    }
+    EXPECT_EQ(forbidden, c.forbidden) << &c - cases;
+  }
+}
+
 }  // namespace
 }  // namespace Brask
