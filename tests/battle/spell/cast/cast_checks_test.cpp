@@ -4,6 +4,7 @@
 #include "battle/host/record/input_records.h"
 #include "battle/spell/book/spell_queries.h"
 #include "battle/spell/cast/multi_condition.h"
+#include "battle/spell/condition/spell_condition.h"
 #include "tests/support/battle/scene.h"
 
 namespace Brask {
@@ -76,6 +77,18 @@ TEST_F(CastCheckTest, AMissingConditionSetAlsoSkipsTheConditionsOfTheAi) {
 
   spell.castCondMulti = 77;
   EXPECT_TRUE(CanCast(spell, true));
+}
+
+TEST_F(CastCheckTest, AnAnyOfSetWithAnEmptyFirstSlotPassesACastButNotTheConditionService) {
+  SpellEffectTargetCondition set{.id = 78, .overlayRelationship = AnyOfConditions};
+  set.targetCond[1] = {.Cond = kChance, .Param1 = -1};
+  set.targetCond[2] = {.Cond = kChance, .Param1 = -1};
+  AddRow(set);
+  auto& spell = scene.Spell(hero, {.castCondMulti = 78});
+
+  EXPECT_TRUE(CanCast(spell));
+  EXPECT_FALSE(SpellConditionSvc::CheckCasterMultiCondition(scene.battle(), hero, 78));
+  EXPECT_FALSE(SpellConditionSvc::CheckCasterMultiCondition(scene.battle(), hero, 79));
 }
 
 TEST_F(CastCheckTest, TargetTypes) {
