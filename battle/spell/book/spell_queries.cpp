@@ -79,6 +79,16 @@ int32_t ScaleBySpeed(const BattleHero& hero, const BattleSpell& spell, int32_t t
   return Div(timeMs * PerMille, IsNormalSpell(spell) ? hero.NormalSpeed : hero.CastSpeed);
 }
 
+void InitEveryHitInterval(std::array<int32_t, 4>& interval, int32_t descId, int32_t level) {
+  if (const auto row = SpellDescMgr::Instance().GetConfig(descId, level)) BattleSpell::FillHitIntervals(interval, *row);
+}
+
+void DefaultClearToBattleSpellDesc(BattleSpell& spell) {
+  if (!spell.hitIntervalNeedClean) return;
+  InitEveryHitInterval(spell.everyHitInterval, spell.DescId, spell.Level);
+  spell.hitIntervalNeedClean = false;
+}
+
 Shared<OneSeqSpellHurtInfo> GetSpellDmgTargetBySeq(const BattleSpell& spell, int32_t castSeq) {
   for (const auto& record : spell.hurtHeroInfo) {
     if (record->castSeq == castSeq) return record;

@@ -1,6 +1,8 @@
 // Finding a creature's spells, and how far they reach. Lengths are thousandths of a map unit.
 #pragma once
 
+#include <array>
+
 #include "battle/fwd.h"
 #include "battle/host/record/vocabulary.h"
 
@@ -29,6 +31,11 @@ bool TargetPosInSpellRange(const BattleHero& caster, int32_t posX, int32_t posZ,
 
 // A time at normal speed, at the speed with which the creature casts this spell. A speed of 0 gives 0.
 int32_t ScaleBySpeed(const BattleHero& hero, const BattleSpell& spell, int32_t timeMs);
+
+// Gives the intervals of the spell's row (id, level) to `interval`; nothing without the row.
+void InitEveryHitInterval(std::array<int32_t, 4>& interval, int32_t descId, int32_t level);
+// Restores the intervals from the row when an effect has changed them during the cast.
+void DefaultClearToBattleSpellDesc(BattleSpell& spell);
 
 // The records of whom a spell's casts have hurt. Creating an eleventh drops the oldest.
 Shared<OneSeqSpellHurtInfo> GetSpellDmgTargetBySeq(const BattleSpell& spell, int32_t castSeq);

@@ -1,5 +1,6 @@
 #include "battle/spell/state/battle_spell.h"
 
+#include "battle/spell/book/spell_queries.h"
 #include "config/battle/spell_desc.h"
 
 namespace Brask {
@@ -7,15 +8,12 @@ namespace Brask {
 void BattleSpell::Clear() {
   ISpellObj::Clear();
   totalEffectTargets.clear();
-  if (!hitIntervalNeedClean) return;
-
-  if (const auto desc = SpellDescMgr::Instance().GetConfig(DescId, Level)) LoadHitIntervals(*desc);
-  hitIntervalNeedClean = false;
+  BattleSpellSvc::DefaultClearToBattleSpellDesc(*this);
 }
 
-void BattleSpell::LoadHitIntervals(const SpellDesc& desc) {
-  everyHitInterval = desc.everyHitInterval;
-  if (desc.hitInterval > 0) everyHitInterval.fill(desc.hitInterval);
+void BattleSpell::FillHitIntervals(std::array<int32_t, 4>& interval, const SpellDesc& desc) {
+  interval = desc.everyHitInterval;
+  if (desc.hitInterval > 0) interval.fill(desc.hitInterval);
 }
 
 }  // namespace Brask

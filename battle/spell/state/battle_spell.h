@@ -44,7 +44,8 @@ struct BattleSpell : ISpellObj {
   void Clear() override;
 
   // Fills `everyHitInterval`; the row's one `hitInterval`, when above 0, holds for every hit.
-  void LoadHitIntervals(const SpellDesc& desc);
+  void LoadHitIntervals(const SpellDesc& desc) { FillHitIntervals(everyHitInterval, desc); }
+  static void FillHitIntervals(std::array<int32_t, 4>& interval, const SpellDesc& desc);
 
   SpellCategory category = SpellCategory::None;
   int32_t priority = 0;  // The smaller is tried first.

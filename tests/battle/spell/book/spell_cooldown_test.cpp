@@ -60,6 +60,30 @@ TEST_F(CooldownTest, SuppressionStopsAllButTheCommonCooldown) {
   EXPECT_FALSE(InSpellCommonCD(hero));
 }
 
+TEST_F(CooldownTest, TheOtherTimersAndWhereOnceSpellsBegin) {
+  auto& angry = scene.Hero({.energyType = 1});
+  auto& calm = scene.Hero();
+  for (BattleHero* hero : {&angry, &calm}) {
+    hero->beTakeCD = 40;
+    hero->hurtCd = 20;
+    hero->AddAngerCD = 40;
+    UpdateSpellCD(*hero);
+    UpdateChangeAngerCd(*hero);
+  }
+  EXPECT_EQ(angry.beTakeCD, 7);
+  EXPECT_EQ(angry.hurtCd, -13);
+  EXPECT_EQ(angry.AddAngerCD, 7);
+  EXPECT_EQ(calm.AddAngerCD, 40);
+  UpdateChangeAngerCd(angry);
+  EXPECT_EQ(angry.AddAngerCD, 0);
+
+  const auto& atTheLimit = scene.Spell(angry, {.categoryParam = 2, .cd = 120000});
+  const auto& belowIt = scene.Spell(angry, {.categoryParam = 2, .cd = 119999});
+  EXPECT_FALSE(IsOnceSpell(atTheLimit));
+  EXPECT_FALSE(IsNeedDealCdSpell(atTheLimit));
+  EXPECT_TRUE(IsNeedDealCdSpell(belowIt));
+}
+
 TEST_F(CooldownTest, AReplacementSharesItsCooldownWithWhatItReplaces) {
   auto& hero = scene.Hero();
   auto& replacement = scene.Spell(hero, {.id = 10, .category = 3, .cd = 3000});

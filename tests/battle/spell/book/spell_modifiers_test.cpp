@@ -28,6 +28,27 @@ TEST_F(SpellModifierTest, EitherConditionBringsInTheReplacementAtTheSpellsLevel)
   EXPECT_FALSE(replacement());
 }
 
+TEST_F(SpellModifierTest, TheReplaceConditions) {
+  auto& hero = scene.Hero({.atk = 500});
+  scene.Monster({.descId = 900});
+  scene.Monster({.descId = 900}).SetDead(HeroDieReason::Kill);
+  scene.Buff(hero, {.id = 20, .layerMax = 5}, {}, {.layers = 3});
+  BattleSignSvc::AddSign(hero, SignCreateType::Caster, hero.objId, 7, -1, 2);
+  const int32_t atk = ToInt(CSPropIDType::Atk);
+
+  // Type, two parameters, and whether the condition holds.
+  const std::tuple<int32_t, int32_t, int32_t, bool> cases[] = {
+      {1, 0, 99, true},  {1, 5, 1, false},   {2, 20, 3, true},    {2, 20, 4, false},    {2, 21, 0, false},
+      {3, 900, 1, true}, {3, 900, 2, false}, {5, atk, 500, true}, {5, atk, 501, false}, {6, 7, 2, true},
+      {6, 7, 3, false},  {6, 8, 0, false},   {0, 0, 0, false},    {7, 0, 0, false},
+  };
+  for (const auto& [type, param1, param2, holds] : cases) {
+    EXPECT_EQ(BattleSpellReplaceSvc::CheckCondition(scene.battle(), hero, SpellReplaceCondType{type}, param1, param2),
+              holds)
+        << type << " " << param1 << " " << param2;
+  }
+}
+
 TEST_F(SpellModifierTest, TheTwoSpellFiltersReadTheirCodesDifferently) {
   auto& hero = scene.Hero();
   auto& automatic = scene.Spell(hero, {.id = 10, .categoryParam = 2});

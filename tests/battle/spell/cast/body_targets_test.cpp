@@ -66,5 +66,16 @@ TEST_F(BodyTargetTest, UnitsTakeTurnsInACastOfSeveralHits) {
   }
 }
 
+TEST_F(BodyTargetTest, ACastOfOneHitRedirectsButForcesNoTurn) {
+  auto& spell = scene.Spell(hero, {.hitCount = 1});
+  const auto cast = scene.Cast(hero, spell, giant);
+  Ptr<BattleHero> target = giant.Body[1];
+
+  CheckBodyChangeTarget(target, {.CountLargeSummoner = 1}, hero, *cast);
+
+  EXPECT_EQ(target, &giant);
+  EXPECT_THAT(spell.EffectArgs, IsEmpty());
+}
+
 }  // namespace
 }  // namespace Brask

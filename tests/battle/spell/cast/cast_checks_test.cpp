@@ -4,6 +4,7 @@
 #include "battle/host/record/input_records.h"
 #include "battle/spell/book/spell_queries.h"
 #include "battle/spell/cast/multi_condition.h"
+#include "battle/spell/condition/spell_condition.h"
 #include "tests/support/battle/scene.h"
 
 namespace Brask {
@@ -78,6 +79,18 @@ TEST_F(CastCheckTest, AMissingConditionSetAlsoSkipsTheConditionsOfTheAi) {
   EXPECT_TRUE(CanCast(spell, true));
 }
 
+TEST_F(CastCheckTest, AnAnyOfSetWithAnEmptyFirstSlotPassesACastButNotTheConditionService) {
+  SpellEffectTargetCondition set{.id = 78, .overlayRelationship = AnyOfConditions};
+  set.targetCond[1] = {.Cond = kChance, .Param1 = -1};
+  set.targetCond[2] = {.Cond = kChance, .Param1 = -1};
+  AddRow(set);
+  auto& spell = scene.Spell(hero, {.castCondMulti = 78});
+
+  EXPECT_TRUE(CanCast(spell));
+  EXPECT_FALSE(SpellConditionSvc::CheckCasterMultiCondition(scene.battle(), hero, 78));
+  EXPECT_FALSE(SpellConditionSvc::CheckCasterMultiCondition(scene.battle(), hero, 79));
+}
+
 TEST_F(CastCheckTest, TargetTypes) {
   auto& summon = scene.Summon(hero);
   auto& ally = scene.Hero();
@@ -130,6 +143,34 @@ TEST_F(CastCheckTest, TheManualButtonNeedsATarget) {
 
   scene.Kill(enemy);
   EXPECT_EQ(HeroCanCastSuperSpellForView(scene.battle(), hero), 0);
+}
+
+TEST_F(CastCheckTest, WhereASpellIsForbidden) {
+  const auto& normal = scene.Spell(hero, {.categoryParam = 1});
+  const auto& other = scene.Spell(hero, {.categoryParam = 2});
+  const auto& elsewhere = scene.Spell(hero, {.categoryParam = 1, .forbiddenOtherBattle = 1});
+  const struct {
+    MainlandCombatType combat;
+    MainlandScriptID script;
+    int32_t lineUp;
+    std::string forbidden;  // For the three spells.
+  } cases[] = {
+      {MainlandCombatType::Normal, MainlandScriptID::None, 1, "---"},
+      {MainlandCombatType::Normal, MainlandScriptID::Dungeon, 2, "--x"},
+      {MainlandCombatType::TowerDefense, MainlandScriptID::None, 1, "--x"},
+      {MainlandCombatType::Normal, MainlandScriptID::Hangup, 1, "-xx"},
+      {MainlandCombatType::TowerDefense, MainlandScriptID::Hangup, 1, "--x"},
+  };
+  for (const auto& c : cases) {
+    scene.battle().combatType = c.combat;
+    scene.battle().mainlandScriptId = c.script;
+    scene.battle().mainlandLineposDescId = c.lineUp;
+    std::string forbidden;
+    for (const BattleSpell* spell : {&normal, &other, &elsewhere}) {
+      forbidden += ForbiddenInThisMainland(scene.battle(), *spell) ? 'x' : '-';
+    }
+    EXPECT_EQ(forbidden, c.forbidden) << &c - cases;
+  }
 }
 
 }  // namespace

@@ -70,6 +70,41 @@ TEST_F(CastStartTest, ExtraBuffsGoToTheirKindOfTargetUntilUsedUp) {
   EXPECT_THAT(BuffsOf(second), ElementsAre(21));
 }
 
+TEST_F(CastStartTest, ACastTellsTheCastersBuffsWhetherItsTargetChanged) {
+  using enum BuffEffectEvent;
+  // Each counts the events of its kind, with the value given when it is not 0.
+  const auto listener = [&](BuffEffectEvent event, int32_t value = 0) {
+    return scene.Buff(hero, {.totalActiveEvent = ToInt(event), .totalActiveParam1 = value},
+                      {Effect(EffectType::AddRune, {1, 1})});
+  };
+  const auto sameTarget = listener(CastDmgSpellToTarget, 1);
+  const auto otherTarget = listener(CastDmgSpellToTarget, 2);
+  const auto normalTarget = listener(NormalTargetChange);
+  const auto aiTarget = listener(AiTargetChange);
+  auto& strike = scene.Spell(hero, {.categoryParam = 1, .spellType = 1, .isInstant = 1});
+  auto& second = scene.Monster();
+
+  for (BattleHero* target : {&enemy, &enemy, &second}) {
+    hero.aiData._targetInView = target;
+    scene.Cast(hero, strike, *target);
+  }
+
+  EXPECT_EQ(sameTarget->execCount, 1);
+  EXPECT_EQ(otherTarget->execCount, 2);
+  EXPECT_EQ(normalTarget->execCount, 2);
+  EXPECT_EQ(aiTarget->execCount, 1);
+  EXPECT_EQ(hero.lastDmgSpellTarget, second.objId);
+}
+
+TEST_F(CastStartTest, AManualCastRemembersWhereItWasAimed) {
+  auto& manual = scene.Spell(hero, {.categoryParam = 3, .isInstant = 1, .testEffectAreaType = 1});
+  scene.CastAt(hero, manual, 4000, 9000);
+  EXPECT_EQ(hero.lastManualPos, Vector3IntFloat(4000, 0, 9000));
+
+  scene.Cast(hero, manual, enemy);
+  EXPECT_EQ(hero.lastManualPos, Vector3IntFloat(enemy.posX, 0, enemy.posZ));
+}
+
 TEST_F(CastStartTest, AnAidHeroStopsAtItsLimit) {
   hero.heroType = HeroType::AidHero;
   auto& spell = scene.Spell(hero, {.isInstant = 1});

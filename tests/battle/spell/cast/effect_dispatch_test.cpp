@@ -191,6 +191,34 @@ TEST_F(DispatchTest, EnemiesWithDodgeRollLastFirst) {
   EXPECT_EQ(scene.TakeDraws(), 0);
 }
 
+TEST_F(DispatchTest, TheDodgeIsDrawnBeforeTheHitRoll) {
+  scene.params.spellHitParam = 1000;
+  auto& nimble = scene.Monster({.props = {{CSPropIDType::Dodge, 1}}});
+  auto likely = Effect(EffectType::Damage);
+  likely.effectRate = 500;
+  auto& spell = scene.Spell(hero, {.canDodge = 1}, {likely});
+  scene.RigNextDraw(1000, 0);
+
+  Hit(spell, {&nimble});
+
+  ASSERT_EQ(Count(scene.Hurts()), 1);
+  EXPECT_EQ(scene.Hurts()[0].specialState, 1);
+  EXPECT_EQ(scene.TakeDraws(), 1);
+}
+
+TEST_F(DispatchTest, TheStateOfARowIsFoundByItsNumberAndReplacedWhenOfAnotherType) {
+  auto& spell = scene.Spell(hero);
+  const auto first = CreateEffectArgsIfNull(scene.battle(), spell, 2, 5);
+  EXPECT_EQ(CreateEffectArgsIfNull(scene.battle(), spell, 2, 5), first);
+
+  const auto second = CreateEffectArgsIfNull(scene.battle(), spell, 2, 6);
+  const auto third = CreateEffectArgsIfNull(scene.battle(), spell, 2, 6);
+
+  // The older entry stays ahead, so each later lookup finds it first.
+  EXPECT_THAT(spell.EffectArgs, ElementsAre(first, second, third));
+  EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr("idx 2 old 5 new 6 not match"), HasSubstr("old 5 new 6")));
+}
+
 TEST_F(DispatchTest, RowConditionsNarrowTheAttackTargets) {
   auto& weak = scene.Monster({.hp = 10});
   auto& dead = scene.Monster();

@@ -1,6 +1,10 @@
 #include "battle/spell/cast/spell_control.h"
 
+#include "battle/buff/effect/control/set_state.h"
+#include "battle/hero/rules/hero_state_svc.h"
+#include "battle/host/battle_obj_ext.h"
 #include "battle/host/record/spell_outputs.h"
+#include "battle/host/state/battle_obj.h"
 #include "core/base/format.h"
 #include "tests/support/battle/scene.h"
 
@@ -112,12 +116,56 @@ TEST_F(SpellControlTest, DamageInterruptsUnlessTheCasterFreezesTheOthers) {
   EXPECT_EQ(output.reason, 1);
 }
 
+TEST_F(SpellControlTest, AnEnemysStunEndsTheCastUnlessNothingInterruptsIt) {
+  const auto stun = [&] {
+    BuffEffectSetState::InnerDoAddState(scene.battle(), hero, enemy, HeroStateID::Stun, *scene.CastParam(enemy));
+    HeroStateSvc::SubState(hero, HeroStateID::Stun);
+  };
+  Cast({.prepareTime = 300, .noInterrupt = 1});
+  stun();
+  EXPECT_TRUE(IsCasting());
+  BattleSpellControl::InterruptSpell(scene.battle(), hero, SpellInterruptEvent::SystemInterrup, nullptr);
+  ASSERT_FALSE(IsCasting());
+
+  const auto cast = Cast({.prepareTime = 300});
+  scene.ClearOutputs();
+  stun();
+
+  std::vector<BattleIOType> castCodes;
+  for (const auto code : scene.OutputCodes()) {
+    if (code >= SpellPrepare && code <= SpellEnd) castCodes.push_back(code);
+  }
+  ASSERT_THAT(castCodes, ElementsAre(SpellInterrupt, SpellEnd));
+  const auto output = scene.Outputs<SpellInterruptOutput>(SpellInterrupt)[0];
+  EXPECT_EQ(output.reason, 90);
+  EXPECT_EQ(output.attackerId, enemy.objId);
+  EXPECT_EQ(output.spellCastSeq, cast->CastSeq);
+}
+
 TEST_F(SpellControlTest, TheDeathOfTheTargetEndsTheCastAtItsNextHit) {
   Cast({.hitCount = 3, .hitInterval = 66, .targetDeadEnd = 1});
   Pass();
   enemy.SetDead(HeroDieReason::Kill);
 
   EXPECT_EQ(Timeline(), "1:1023 1:1026 ");
+}
+
+TEST_F(SpellControlTest, AManualCastStopsFreezingTheOthersAtItsResumeTime) {
+  scene.Frames(3);
+  const int32_t now = BattleObjExt::GetLogicTimeMs(scene.battle());
+  ASSERT_GT(now, 0);
+  hero.castSuperSpellFreezeOther = 1;
+  hero.castSpellfreezeOtherTimeResumeTime = now + 1;
+  scene.battle()._stackOverFlowCallCounter = 5;
+
+  BattleSpellControl::UpdateHeroSpell(scene.battle(), hero);
+  EXPECT_EQ(hero.castSuperSpellFreezeOther, 1);
+  EXPECT_EQ(scene.battle()._stackOverFlowCallCounter, 0);
+
+  hero.castSpellfreezeOtherTimeResumeTime = now;
+  BattleSpellControl::UpdateHeroSpell(scene.battle(), hero);
+  EXPECT_EQ(hero.castSuperSpellFreezeOther, 0);
+  EXPECT_EQ(hero.castSpellfreezeOtherTimeResumeTime, 0);
 }
 
 TEST_F(SpellControlTest, ACastStartedWhileAnotherEndsSurvivesThatEnd) {
