@@ -72,7 +72,7 @@ Rect DynamicAtlasPackerReal::UvRect(const IntegerRectangle& slot) const {
 
 void DynamicAtlasPackerReal::SetTexture(Ptr<Texture> texture, const Rect& rect) {
   if (!_sampling || !_renderTexture) return;
-  _sampling->SetTexture(kMainTex, texture);
+  _sampling->SetTexture(_mainTexID, texture);
   if (!_sampling->CanDrawPass(0)) return;
   // A copy of no texture draws nothing.
   if (!texture) return;

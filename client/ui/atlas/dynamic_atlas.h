@@ -76,6 +76,7 @@ class DynamicAtlasPackerReal final : public IDynamicAtlasPacker {
   Engine::Handle<Engine::RenderTexture> _renderTexture;
   std::unique_ptr<RectanglePacker> _packer;
   std::map<std::string, int32_t> _refCountInfo;  // Entries are never removed.
+  Engine::PropertyId _mainTexID{"_MainTex"};
 };
 
 // Shows every image as a texture of its own.

@@ -16,7 +16,7 @@ using Engine::Key;
 
 // One generator for every sheet, seeded from the clock: nothing about it needs to repeat.
 struct SheetRandom {
-  Engine::RandomSource random{static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+  Engine::RandomSource sRandom{static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
 };
 
 bool PressedThisFrame() { return Engine::Input().WasPressed(Key::PrimaryButton); }
@@ -182,7 +182,7 @@ void FrameAnimation::OnCreate() {
 void FrameAnimation::ModifyMeshColor() {
   if (!mMesh) return;
   constexpr int32_t kVertices = 4;
-  const int32_t shift = Engine::State<SheetRandom>().random.Range(0, 20);
+  const int32_t shift = Engine::State<SheetRandom>().sRandom.Range(0, 20);
   const Engine::Color color{static_cast<float>(subTextureIndex) / 255, static_cast<float>(shift) / 255,
                             static_cast<float>(subTextureSize.x) / static_cast<float>(textureAltasSize.x),
                             static_cast<float>(subTextureSize.y) / static_cast<float>(textureAltasSize.y)};

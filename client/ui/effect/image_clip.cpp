@@ -11,7 +11,7 @@ using Engine::Vec4;
 
 struct GrayState {
   Engine::Handle<Engine::Shader> grayShader;
-  Engine::Handle<Engine::Material> grayMat;
+  Engine::Handle<Engine::Material> _grayMat;
 };
 
 }  // namespace
@@ -94,8 +94,8 @@ void ImageInnerClip::BuildMesh(Engine::UiGeometry& geometry) {
 Engine::Material& UIGray::GrayMat() {
   GrayState& state = Engine::State<GrayState>();
   if (!state.grayShader) state.grayShader = Engine::Shader::Find(kGrayShader);
-  if (!state.grayMat) state.grayMat = Engine::Create<Engine::Material>(state.grayShader);
-  return *state.grayMat;
+  if (!state._grayMat) state._grayMat = Engine::Create<Engine::Material>(state.grayShader);
+  return *state._grayMat;
 }
 
 void UIGray::SetGray(bool isGray) {

@@ -8,7 +8,7 @@ namespace Brask {
 namespace {
 
 struct CurrentTheme {
-  Engine::Handle<UITheme> theme;
+  Engine::Handle<UITheme> s_theme;
 };
 
 Engine::Color32 PaletteColor(int32_t index) {
@@ -21,18 +21,19 @@ Engine::Color32 PaletteColor(int32_t index) {
 
 Ptr<UITheme> UITheme::theme() {
   CurrentTheme& current = Engine::State<CurrentTheme>();
-  if (!current.theme) current.theme = Engine::Assets().LoadResource(kResource).As<UITheme>();
-  return current.theme.get();
+  if (!current.s_theme) current.s_theme = Engine::Assets().LoadResource(kResource).As<UITheme>();
+  return current.s_theme.get();
 }
 
 void UITheme::ChangeTheme(Ptr<UITheme> theme) {
   CurrentTheme& current = Engine::State<CurrentTheme>();
-  if (current.theme && current.theme != theme) Engine::DestroyImmediate(*current.theme);
-  current.theme = theme;
+  if (current.s_theme && current.s_theme != theme) Engine::DestroyImmediate(*current.s_theme);
+  current.s_theme = theme;
 }
 
 void UITheme::ChangeThemeColors(std::vector<Engine::Color> targetColors) {
-  if (const Ptr<UITheme> current = Engine::State<CurrentTheme>().theme.get()) current->colors = std::move(targetColors);
+  if (const Ptr<UITheme> current = Engine::State<CurrentTheme>().s_theme.get())
+    current->colors = std::move(targetColors);
 }
 
 std::string UITheme::GetColorHTMLStringRGBA(int32_t index) {
