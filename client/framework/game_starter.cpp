@@ -9,6 +9,7 @@
 #include "client/framework/script/coroutine_runner.h"
 #include "client/framework/script/lua_manager.h"
 #include "client/net/network_manager.h"
+#include "client/ui/language/language_mgr.h"
 #include "client/view/environment/scene_settings.h"
 #include "client/view/quality/graphics_quality.h"
 #include "core/base/arith.h"
@@ -51,6 +52,7 @@ void GameStarter::AddManagers() {
   object().AddComponent<NetworkManager>();
   object().AddComponent<LuaManager>();
   object().AddComponent<Vessa::VessaEngine>();
+  object().AddComponent<LanguageMgr>();
   object().AddComponent<FogManager>();
   object().AddComponent<PlaneShadowManger>();
   object().AddComponent<QuarnelReportRunner>();
@@ -79,6 +81,7 @@ void GameStarter::Startup() {
   constexpr int32_t kFullPackage = 1;
   constexpr int32_t kReducedPackage = 3;
   Vessa::VessaEngine::Initialize();
+  if (const Ptr<LanguageMgr> languages = LanguageMgr::Instance()) languages->Init();
 
   LuaManager& lua = *LuaManager::Instance();
   lua.StartupLua();

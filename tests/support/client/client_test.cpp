@@ -49,6 +49,9 @@ void ClientTest::StartClient() {
   for (const auto& [module, code] : leastScripts) {
     if (!Engine::FileExists(root() + "/" + ScriptFile(module))) ShipScript(module, code);
   }
+  // The stored language is read at start-up; a file of it keeps its warnings out of tests that do not ship one.
+  if (!Engine::FileExists(root() + "/data/assets/Language/en.txt"))
+    WriteFile("data/assets/Language/en.txt", "name=en\n");
   WriteBundles();
   Engine::SceneObject::Create("GameStarter").AddComponent<GameStarter>();
   Step();

@@ -21,7 +21,8 @@ class ClientTest : public EngineTest {
   void ShipBundleDependency(const std::string& bundle, const std::string& dependency);
 
   // Runs the real start-up and the first frame. Scripts that the test has not shipped are the least that work; their
-  // "CreateObject" requires the script path as a module and makes an instance of the table that it returns.
+  // "CreateObject" requires the script path as a module and makes an instance of the table that it returns. Without a
+  // language file of its own, "en" has one entry.
   void StartClient();
   // Runs Lua and gives its results as texts, joined with blanks.
   std::string RunLua(const std::string& code) const;
