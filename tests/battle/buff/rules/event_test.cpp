@@ -145,6 +145,29 @@ TEST_F(BuffEventTest, AnAttackReachesTheTargetsFriendsButABlessingDoesNot) {
                           "knight EnemyAttackSelf 0", "archer EnemyAttackFriend 0", "knight FriendBlessSelf 0"));
 }
 
+TEST_F(BuffEventTest, CastsAndHealsAreToldToTheirCasterAndFriends) {
+  auto& priest = scene.Hero();
+  auto& wolf = scene.Monster();
+  auto& prayer = scene.Spell(priest);
+  Watch(priest, "priest", {Event::CastSpell, Event::CastSpellToFriend, Event::SelfHealFriend, Event::HealCri});
+  Watch(knight, "knight", {Event::OnHealed});
+  Watch(wolf, "wolf", {Event::OnHealed});
+  const auto heal = [&](BattleHero& target, const HurtDataOne& hurt) {
+    SpellBuffEvent::OnSelfHealTarget(scene.battle(), priest, target, *scene.CastParam(priest, prayer, &target), 1,
+                                     hurt);
+  };
+
+  // A cast without a target counts as aimed at its caster, a friend of itself.
+  SpellBuffEvent::OnCastSpell(scene.battle(), priest, *scene.CastParam(priest, prayer));
+  SpellBuffEvent::OnCastSpell(scene.battle(), priest, *scene.CastParam(priest, prayer, &wolf));
+  heal(knight, {.isCrit = 1, .damage = 50});
+  heal(wolf, {.damage = 50});
+  heal(knight, {.damage = 0});
+
+  EXPECT_THAT(Heard(), ElementsAre("priest CastSpell 0", "priest CastSpellToFriend 0", "priest CastSpell 0",
+                                   "priest SelfHealFriend 0", "knight OnHealed 0", "priest HealCri 0"));
+}
+
 TEST_F(BuffEventTest, AHitRaisesItsEventsInOrderAndCountsTargetsByCast) {
   auto& wolf = scene.Monster();
   auto& bear = scene.Monster();
