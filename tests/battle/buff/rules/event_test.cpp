@@ -1,4 +1,5 @@
 #include "battle/buff/rules/buff_activation.h"
+#include "battle/hero/battle_hero_ext.h"
 #include "battle/spell/book/spell_costs.h"
 #include "tests/battle/buff/rules/buff_test.h"
 
@@ -72,6 +73,23 @@ TEST_F(BuffEventTest, ABuffAddedDuringAFanOutIsNotOfferedThatEvent) {
 
   EXPECT_EQ(Raise(knight, Event::Dodge), 1);
   EXPECT_EQ(Raise(knight, Event::Dodge), 2);
+}
+
+TEST_F(BuffEventTest, ABuffEffectActsOnlyOnTheOwnerOfTheBuffThatRunsIt) {
+  auto& priest = scene.Hero();
+  auto& wolf = scene.Monster();
+  const auto extraHpMax = Effect(EffectType::AddProp, {ToInt(CSPropIDType::ExtraHpMax), 100});
+
+  const auto aimedAtCaster = scene.Buff(knight, {.id = 7, .targetType = ToInt(BuffCastTargetType::BuffCaster)},
+                                        {extraHpMax}, {.caster = &priest});
+  const auto cast = scene.Apply(priest, wolf, {extraHpMax});
+
+  EXPECT_EQ(aimedAtCaster->execCount, 1);
+  for (const auto hero : {&knight, &priest, &wolf}) EXPECT_EQ(BattleHeroExt::GetHpMax(*hero), 1000);
+  EXPECT_THAT(scene.TakeErrors(),
+              ElementsAre(HasSubstr("buff 7 target " + std::to_string(priest.objId) + " not buff owner " +
+                                    std::to_string(knight.objId)),
+                          HasSubstr("spellObj " + std::to_string(cast->SpellId()) + " Spell not buff")));
 }
 
 TEST_F(BuffEventTest, EventsThatRaiseEachOtherStopAtTwenty) {
