@@ -240,5 +240,24 @@ TEST_F(BuffEventTest, ADeathIsToldToKillerSurvivorsAndTheDead) {
                                          "wolf SelfDie 1", "wolf SelfDieBySpell 0", "knight AliveHeroChange 0"}));
 }
 
+TEST_F(BuffEventTest, NoKillIsCountedForAFieldThatKillsOrDies) {
+  auto& field = scene.MagicField(knight);
+  auto& wolf = scene.Monster();
+  auto& bear = scene.Monster();
+  Watch(knight, "knight", {Event::FriendKill, Event::FriendDie, Event::HeroDie});
+  Watch(bear, "bear", {Event::Kill, Event::FriendKill, Event::FriendDie});
+  const auto die = [&](BattleHero& dead, BattleHero& killer) {
+    dead.SetDead(HeroDieReason::Kill);
+    SpellBuffEvent::OnHeroDie(scene.battle(), dead, killer, scene.CastParam(killer).get(), 1);
+  };
+
+  die(wolf, field);
+  die(field, bear);
+
+  const std::string wolfId = std::to_string(wolf.DescId), fieldId = std::to_string(field.DescId);
+  EXPECT_THAT(Heard(), ElementsAre("knight HeroDie " + wolfId, "bear FriendDie " + wolfId,
+                                   "knight FriendDie " + fieldId, "knight HeroDie " + fieldId));
+}
+
 }  // namespace
 }  // namespace Brask
