@@ -88,39 +88,56 @@ Shared<SpellCastParam> MakeActivationCast(BattleBuff& buff, BattleHero& target, 
   return cast;
 }
 
+// The error and trace lines of a walk over the buff's effect state.
+struct StateLines {
+  std::string_view invalidIndex;
+  std::string_view noRow;
+  std::string_view noEffect;
+  std::string_view typeMismatch;
+};
+
+constexpr StateLines kRefreshLines{
+    "SpellBuffSvc.RefreshBuff buff {0} invalid NewSpellEffectDesc index {1}",
+    "SpellBuffSvc.RefreshBuff buff {0} newSpellEffectDescGroup no effectDesc index {1}",
+    "SpellBuffSvc.RefreshBuff buff {0} Effect {1} is None",
+    "SpellBuffSvc.RefreshBuff battle {0} hero {1}-{2} buff {3} effectType not match, desc={4} arg={5}"};
+
+constexpr StateLines kUndoLines{
+    "SpellBuffSvc.RemoveBuffEffect buff {0} invalid NewSpellEffectDesc index {1}",
+    "SpellBuffSvc.RemoveBuffEffect buff {0} newSpellEffectDescGroup no effectDesc index {1}",
+    "SpellBuffSvc.RemoveBuffEffect buff {0} Effect {1} is None",
+    "SpellBuffSvc.RemoveBuffEffect battle {0} hero {1}-{2} buff {3} effectType not match, desc={4} arg={5}"};
+
 // The row that an entry of the buff's effect state belongs to. None, with a line, when there is nothing to call.
 Shared<const NewSpellEffectDesc> RowOfState(BattleObj& battle, const BattleBuff& buff, const EffectArgs& args,
-                                            std::string_view operation) {
+                                            const StateLines& lines) {
   const SpellEffectGroup& rows = *buff.newSpellEffectDescGroup;
   if (args.index < 0 || args.index >= Count(rows)) {
-    BattleLogExtension::Error(battle, "SpellBuffSvc.{0} buff {1} invalid NewSpellEffectDesc index {2}", operation,
-                              buff.DescId, args.index);
+    BattleLogExtension::Error(battle, lines.invalidIndex, buff.DescId, args.index);
     return nullptr;
   }
   auto row = rows.Find(args.index);
   if (!row) {
-    BattleLogExtension::Error(battle, "SpellBuffSvc.{0} buff {1} newSpellEffectDescGroup no effectDesc index {2}",
-                              operation, buff.DescId, args.index);
+    BattleLogExtension::Error(battle, lines.noRow, buff.DescId, args.index);
     return nullptr;
   }
   if (EffectType{row->effectType} == EffectType::None) {
-    BATTLE_TRACE(battle, "SpellBuffSvc.{0} buff {1} Effect {2} is None", operation, buff.DescId, args.index);
+    BATTLE_TRACE(battle, lines.noEffect, buff.DescId, args.index);
     return nullptr;
   }
   if (row->effectType != args.effectType) {
-    BattleLogExtension::Error(
-        battle, "SpellBuffSvc.{0} battle {1} hero {2}-{3} buff {4} effectType not match, desc={5} arg={6}", operation,
-        battle.BattleId(), buff.owner->objId, buff.owner->DescId, buff.DescId, row->effectType, args.effectType);
+    BattleLogExtension::Error(battle, lines.typeMismatch, battle.BattleId(), buff.owner->objId, buff.owner->DescId,
+                              buff.DescId, row->effectType, args.effectType);
     return nullptr;
   }
   return row;
 }
 
 template <class Visit>
-void ForEachBuffEffect(BattleObj& battle, BattleBuff& buff, std::string_view operation, Visit visit) {
+void ForEachBuffEffect(BattleObj& battle, BattleBuff& buff, const StateLines& lines, Visit visit) {
   for (int32_t i = 0; i < Count(buff.EffectArgs); ++i) {
     const auto args = buff.EffectArgs[i];
-    const auto row = RowOfState(battle, buff, *args, operation);
+    const auto row = RowOfState(battle, buff, *args, lines);
     if (!row) continue;
     if (const auto effect = GetBuffEffect(row->effectType))
       visit(*effect, BuffEffectContext{battle, buff, *args, *row});
@@ -175,12 +192,12 @@ BuffActivation CalcActiveFlagOnEvent(BattleObj& battle, const BattleBuff& buff, 
 }
 
 void RefreshBuff(BattleObj& battle, BattleBuff& buff) {
-  ForEachBuffEffect(battle, buff, "RefreshBuff",
+  ForEachBuffEffect(battle, buff, kRefreshLines,
                     [](const IBuffEffect& effect, const BuffEffectContext& context) { effect.RefreshBuff(context); });
 }
 
 void UndoBuffEffects(BattleObj& battle, BattleBuff& buff, int32_t rmLayer) {
-  ForEachBuffEffect(battle, buff, "RemoveBuffEffect", [&](const IBuffEffect& effect, const BuffEffectContext& context) {
+  ForEachBuffEffect(battle, buff, kUndoLines, [&](const IBuffEffect& effect, const BuffEffectContext& context) {
     if (buff.Layer > 0) {
       effect.RemoveEffectByLayer(context, rmLayer);
     } else {

@@ -22,7 +22,7 @@ namespace {
 
 using Event = BuffEffectEvent;
 
-// The hits of this creature raise EnemyHurtSelf once more, and on its friends as well.
+// The hits of this creature raise EnemyHurtSelf on their target a second time, before the test of whether they may.
 constexpr int32_t kAlwaysFeltAttackerDescId = 13020201;
 
 // The parameter of the kill events.

@@ -107,8 +107,8 @@ struct Source {
   Ptr<const SpellBuffDesc> buff;
 };
 
-bool RequireTrigger(BattleObj& battle, Ptr<const EffectTrigger> trigger, std::string_view condition) {
-  if (!trigger) BattleLogExtension::Error(battle, "SpellBuffSvc.{0} no trigger", condition);
+bool RequireTrigger(BattleObj& battle, Ptr<const EffectTrigger> trigger, std::string_view missingLine) {
+  if (!trigger) BattleLogExtension::Error(battle, missingLine);
   return trigger != nullptr;
 }
 
@@ -254,7 +254,7 @@ bool CheckSingleNotNormalDamageByCount(const Source& source, int32_t hits, bool 
 
 bool CheckHurtEvent(BattleObj& battle, const BattleBuff& buff, const BuffEventSlot& slot,
                     Ptr<const EffectTrigger> trigger) {
-  if (!RequireTrigger(battle, trigger, "CheckHurtEvent")) return false;
+  if (!RequireTrigger(battle, trigger, "SpellBuffSvc.CheckHurtEvent no trigger")) return false;
   if (buff.HasType2(BuffType2::HurtTriggerHurt)) {
     BATTLE_TRACE(battle,
                  "SpellBuffSvc.CheckHurtEvent:【WRONG】-> hurt event can not trigger hurt event BuffId:{0}, "
@@ -267,7 +267,8 @@ bool CheckHurtEvent(BattleObj& battle, const BattleBuff& buff, const BuffEventSl
 
 bool CheckSelfHealFriendEvent(BattleObj& battle, const BuffEventSlot& slot, Ptr<const EffectTrigger> trigger) {
   constexpr int32_t kAreaHeal = 1;
-  if (!RequireTrigger(battle, trigger, "CheckSelfHealFriendEvent") || slot.param1 != kAreaHeal) return false;
+  if (!RequireTrigger(battle, trigger, "SpellBuffSvc.CheckSelfHealFriendEvent no trigger") || slot.param1 != kAreaHeal)
+    return false;
   const Source source(*trigger);
   return source.HasTag(BuffType2::AOEHeal) ||
          (source.spell && SpellType{source.spell->spellType} == SpellType::RangeHeal);
@@ -275,7 +276,7 @@ bool CheckSelfHealFriendEvent(BattleObj& battle, const BuffEventSlot& slot, Ptr<
 
 bool CheckKillEnemyEvent(BattleObj& battle, const BuffEventSlot& slot, Ptr<const EffectTrigger> trigger) {
   enum class Kill { BySpell = 0, ByOtherSkill = 1, OfHero = 2 };
-  if (!RequireTrigger(battle, trigger, "CheckKillEnemyEvent")) return false;
+  if (!RequireTrigger(battle, trigger, "SpellBuffSvc.CheckKillEnemyEvent no trigger")) return false;
   const Source source(*trigger);
   const int32_t spellId = slot.param1;
   switch (Kill{slot.param2}) {
@@ -287,7 +288,7 @@ bool CheckKillEnemyEvent(BattleObj& battle, const BuffEventSlot& slot, Ptr<const
 }
 
 bool CheckBeforeCastSpell(BattleObj& battle, const BuffEventSlot& slot, Ptr<const EffectTrigger> trigger) {
-  if (!RequireTrigger(battle, trigger, "CheckCastSpellEvent")) return false;
+  if (!RequireTrigger(battle, trigger, "SpellBuffSvc.CheckCastSpellEvent no trigger")) return false;
   const auto spell = SpellDescMgr::Instance().GetConfig(trigger->triggerSpellId, trigger->triggerSpellLevel);
   if (!spell) {
     BattleLogExtension::Error(battle, "SpellBuffSvc.CheckCastSpellEvent no spellDesc");
@@ -310,7 +311,7 @@ bool CheckPrepareCastSpell(BattleObj& battle, const BuffEventSlot& slot, Ptr<con
     ManualDash = 21,
     KnockDown = 22,
   };
-  if (!RequireTrigger(battle, trigger, "CheckCastSpellEvent")) return false;
+  if (!RequireTrigger(battle, trigger, "SpellBuffSvc.CheckCastSpellEvent no trigger")) return false;
   const Source source(*trigger);
   const bool isNamedSpell = trigger->triggerSpellId == slot.param1;
   if (!source.spell) return isNamedSpell;
@@ -332,7 +333,7 @@ bool CheckPrepareCastSpell(BattleObj& battle, const BuffEventSlot& slot, Ptr<con
 bool CheckCastSpellEvent(BattleObj& battle, const BattleBuff& buff, const BuffEventSlot& slot,
                          Ptr<const EffectTrigger> trigger) {
   enum class Cast { OfTag = 6, HostileDisplacement = 7, HostileNormal = 8, HeroNormalAttack = 20 };
-  if (!RequireTrigger(battle, trigger, "CheckCastSpellEvent")) return false;
+  if (!RequireTrigger(battle, trigger, "SpellBuffSvc.CheckCastSpellEvent no trigger")) return false;
   const Source source(*trigger);
   const bool isNamedSpell = trigger->triggerSpellId == slot.param1;
   if (!source.spell) return isNamedSpell;

@@ -144,11 +144,26 @@ TEST_F(BuffCreationTest, ImmunitiesRefuseOnlyUnforcedBuffsOfEnemies) {
 }
 
 TEST_F(BuffCreationTest, ABuffThatReplacesItselfAsItEndsIsBuiltAnew) {
+  // The ending buff re-adds itself at a level that its relation replaces.
+  for (const auto& [relation, level] : {std::pair(Relation::Replace, 1), std::pair(Relation::HighLevelCover, 2)}) {
+    SCOPED_TRACE(ToString(relation));
+    auto& owner = scene.Hero();
+    const int32_t id = FreshRowId();
+    AddBuffRow({.id = id, .level = 2, .relation = ToInt(relation)});
+    const auto ending = scene.Buff(owner, On(Event::BuffRemove, 0, 0, {.id = id, .relation = ToInt(relation)}),
+                                   {Effect(EffectType::AddBuff, {id, 0, level})});
+
+    Dispel(*ending);
+
+    EXPECT_TRUE(ending->needRemove);
+    const auto added = SpellBuffSvc::GetBuff(owner, id);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(std::pair(added->Level, added->Layer), std::pair(level, 1));
+  }
+
   const auto old =
       scene.Buff(knight, On(Event::BuffRemove, 0, 0, {.id = 1, .relation = ToInt(Relation::Replace)}), {AddRowFor(1)});
-
   Dispel(*old);
-
   EXPECT_TRUE(old->needRemove);
   EXPECT_THAT(BuffsOf(knight), ElementsAre(1));
 
@@ -187,6 +202,25 @@ TEST_F(BuffCreationTest, TheAddBuffRowChoosesCasterReceiverAndAttacker) {
     EXPECT_EQ(added.attackId, c.attacker->objId);
     EXPECT_EQ(std::tuple(added.buffLayer, added.buffLevel, added.remainTime), std::tuple(2, 1, 1500));
   }
+}
+
+TEST_F(BuffCreationTest, TheAttackerIsRecordedForADeadReceiverAndALargeCasterAddsItsBodyUnits) {
+  auto& giant = scene.Summon(knight);
+  giant.BigBodySummonUnit = 3;
+  auto& enemy = scene.Monster();
+  knight.SetDead(HeroDieReason::Kill);
+  const int32_t id =
+      AddBuffRow({.needNotifyView = 1, .attackIdType = ToInt(BuffAttackIdType::ParamAttack), .layerMax = 9}).id;
+
+  // The first row is for the giant's dead creator, the second for the target.
+  scene.Apply(giant, enemy, {Effect(EffectType::AddBuff, {id, 1, 1, 0, 5, 1}), Effect(EffectType::AddBuff, {id, 1})});
+
+  EXPECT_THAT(BuffsOf(knight), IsEmpty());
+  const auto buff = SpellBuffSvc::GetBuff(enemy, id);
+  ASSERT_TRUE(buff);
+  EXPECT_EQ(buff->Layer, 3);
+  EXPECT_EQ(buff->caster, &giant);
+  EXPECT_EQ(buff->attacker, &enemy);
 }
 
 TEST_F(BuffCreationTest, BadRequestsAddNothingAndSayWhy) {

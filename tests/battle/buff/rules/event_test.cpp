@@ -1,4 +1,5 @@
 #include "battle/buff/rules/buff_activation.h"
+#include "battle/hero/battle_hero_ext.h"
 #include "battle/spell/book/spell_costs.h"
 #include "tests/battle/buff/rules/buff_test.h"
 
@@ -74,6 +75,23 @@ TEST_F(BuffEventTest, ABuffAddedDuringAFanOutIsNotOfferedThatEvent) {
   EXPECT_EQ(Raise(knight, Event::Dodge), 2);
 }
 
+TEST_F(BuffEventTest, ABuffEffectActsOnlyOnTheOwnerOfTheBuffThatRunsIt) {
+  auto& priest = scene.Hero();
+  auto& wolf = scene.Monster();
+  const auto extraHpMax = Effect(EffectType::AddProp, {ToInt(CSPropIDType::ExtraHpMax), 100});
+
+  const auto aimedAtCaster = scene.Buff(knight, {.id = 7, .targetType = ToInt(BuffCastTargetType::BuffCaster)},
+                                        {extraHpMax}, {.caster = &priest});
+  const auto cast = scene.Apply(priest, wolf, {extraHpMax});
+
+  EXPECT_EQ(aimedAtCaster->execCount, 1);
+  for (const auto hero : {&knight, &priest, &wolf}) EXPECT_EQ(BattleHeroExt::GetHpMax(*hero), 1000);
+  EXPECT_THAT(scene.TakeErrors(),
+              ElementsAre(HasSubstr("buff 7 target " + std::to_string(priest.objId) + " not buff owner " +
+                                    std::to_string(knight.objId)),
+                          HasSubstr("spellObj " + std::to_string(cast->SpellId()) + " Spell not buff")));
+}
+
 TEST_F(BuffEventTest, EventsThatRaiseEachOtherStopAtTwenty) {
   AddBuffRow(On(Event::AddBuff, 2, 0, {.id = 1}), {AddRowFor(1)});
   AddBuffRow(On(Event::AddBuff, 1, 0, {.id = 2}), {AddRowFor(2)});
@@ -145,6 +163,29 @@ TEST_F(BuffEventTest, AnAttackReachesTheTargetsFriendsButABlessingDoesNot) {
                           "knight EnemyAttackSelf 0", "archer EnemyAttackFriend 0", "knight FriendBlessSelf 0"));
 }
 
+TEST_F(BuffEventTest, CastsAndHealsAreToldToTheirCasterAndFriends) {
+  auto& priest = scene.Hero();
+  auto& wolf = scene.Monster();
+  auto& prayer = scene.Spell(priest);
+  Watch(priest, "priest", {Event::CastSpell, Event::CastSpellToFriend, Event::SelfHealFriend, Event::HealCri});
+  Watch(knight, "knight", {Event::OnHealed});
+  Watch(wolf, "wolf", {Event::OnHealed});
+  const auto heal = [&](BattleHero& target, const HurtDataOne& hurt) {
+    SpellBuffEvent::OnSelfHealTarget(scene.battle(), priest, target, *scene.CastParam(priest, prayer, &target), 1,
+                                     hurt);
+  };
+
+  // A cast without a target counts as aimed at its caster, a friend of itself.
+  SpellBuffEvent::OnCastSpell(scene.battle(), priest, *scene.CastParam(priest, prayer));
+  SpellBuffEvent::OnCastSpell(scene.battle(), priest, *scene.CastParam(priest, prayer, &wolf));
+  heal(knight, {.isCrit = 1, .damage = 50});
+  heal(wolf, {.damage = 50});
+  heal(knight, {.damage = 0});
+
+  EXPECT_THAT(Heard(), ElementsAre("priest CastSpell 0", "priest CastSpellToFriend 0", "priest CastSpell 0",
+                                   "priest SelfHealFriend 0", "knight OnHealed 0", "priest HealCri 0"));
+}
+
 TEST_F(BuffEventTest, AHitRaisesItsEventsInOrderAndCountsTargetsByCast) {
   auto& wolf = scene.Monster();
   auto& bear = scene.Monster();
@@ -197,6 +238,25 @@ TEST_F(BuffEventTest, ADeathIsToldToKillerSurvivorsAndTheDead) {
                                          "knight SecondaryAttack 600", "knight EnemyHeroEliteBossDie 600",
                                          "bear FriendDie 600", "bear HeroDie 600", "bear OnlySelfAlive 0",
                                          "wolf SelfDie 1", "wolf SelfDieBySpell 0", "knight AliveHeroChange 0"}));
+}
+
+TEST_F(BuffEventTest, NoKillIsCountedForAFieldThatKillsOrDies) {
+  auto& field = scene.MagicField(knight);
+  auto& wolf = scene.Monster();
+  auto& bear = scene.Monster();
+  Watch(knight, "knight", {Event::FriendKill, Event::FriendDie, Event::HeroDie});
+  Watch(bear, "bear", {Event::Kill, Event::FriendKill, Event::FriendDie});
+  const auto die = [&](BattleHero& dead, BattleHero& killer) {
+    dead.SetDead(HeroDieReason::Kill);
+    SpellBuffEvent::OnHeroDie(scene.battle(), dead, killer, scene.CastParam(killer).get(), 1);
+  };
+
+  die(wolf, field);
+  die(field, bear);
+
+  const std::string wolfId = std::to_string(wolf.DescId), fieldId = std::to_string(field.DescId);
+  EXPECT_THAT(Heard(), ElementsAre("knight HeroDie " + wolfId, "bear FriendDie " + wolfId,
+                                   "knight FriendDie " + fieldId, "knight HeroDie " + fieldId));
 }
 
 }  // namespace

@@ -32,6 +32,27 @@ TEST_F(BuffLifetimeTest, AnEndlessChainOfHitsStopsInsideTheLogicThreadsStack) {
   EXPECT_EQ(scene.battle().buffActivationDepth, 0);
 }
 
+TEST_F(BuffLifetimeTest, TheTickEndsBuffsByTimeAndByRunsAndFiresAnIntervalOnceATick) {
+  const auto endless = scene.Buff(knight, {.needNotifyView = 1}, {}, {.duration = -1});
+  const auto negative = scene.Buff(knight, {.needNotifyView = 1}, {}, {.duration = -2});
+  const auto spent = scene.Buff(knight, On(Event::Dodge, 0, 0, {.needNotifyView = 1, .execLimitNum = 1}), {IdleRow()});
+  const auto pulse = scene.Buff(knight, On(Event::Interval, 0, 0, {.interval = 90}), {IdleRow()});
+  Raise(knight, Event::Dodge);
+
+  scene.Frames(36);  // Twelve ticks of 100 ms.
+
+  // The first tick walks the buffs newest first.
+  std::vector<std::pair<int32_t, int32_t>> ended;
+  for (const auto& output : Removed()) ended.emplace_back(output.buffId, output.removeEvent);
+  EXPECT_THAT(ended, ElementsAre(std::pair(spent->DescId, ToInt(BuffRemoveEvent::ExecCountLimit)),
+                                 std::pair(negative->DescId, ToInt(BuffRemoveEvent::DurationLimit))));
+  EXPECT_THAT(BuffsOf(knight), ElementsAre(endless->DescId, pulse->DescId));
+  EXPECT_EQ(endless->remainTime, -1);
+  // Once as it is created and once a tick, as the countdown goes 90, 80 ... 0, -10, -20, -30.
+  EXPECT_EQ(pulse->execCount, 13);
+  EXPECT_EQ(pulse->intervalLeftTime, -30);
+}
+
 TEST_F(BuffLifetimeTest, LaterRowsStillRunOnABuffThatAnEarlierRowEnded) {
   const auto buff = scene.Buff(
       knight, {}, {Effect(Type::ImmuneDmg, {1}), HitOwnerRow(), Effect(Type::SetState, {ToInt(HeroStateID::Silence)})});

@@ -1,10 +1,13 @@
+#include "battle/buff/rules/buff_activation.h"
 #include "battle/buff/rules/buff_registry.h"
+#include "battle/hero/battle_hero_ext.h"
 #include "tests/battle/buff/rules/buff_test.h"
 
 namespace Brask {
 namespace {
 
 using Cause = BuffRemoveEvent;
+using testing::AllOf;
 
 class BuffRemovalTest : public BuffTest {
  protected:
@@ -148,6 +151,25 @@ TEST_F(BuffRemovalTest, BulkRemovalsGoNewestFirstAndIgnoreTheRowsProtection) {
   std::vector<int32_t> order;
   for (const auto& output : Removed()) order.push_back(output.buffId);
   EXPECT_THAT(order, ElementsAre(2, 1, 3));
+}
+
+TEST_F(BuffRemovalTest, AnEffectStateThatDoesNotFitItsRowIsLeftAlone) {
+  const auto extraHpMax = Effect(EffectType::AddProp, {ToInt(CSPropIDType::ExtraHpMax), 100});
+  const auto buff = scene.Buff(knight, {.id = 9}, {extraHpMax, extraHpMax, extraHpMax});
+  EXPECT_EQ(BattleHeroExt::GetHpMax(knight), 1300);
+  buff->EffectArgs[0]->effectType = ToInt(EffectType::AddBuff);
+  buff->EffectArgs[1]->index = 3;
+
+  SpellBuffSvc::RefreshBuff(scene.battle(), *buff);
+  Dispel(*buff);
+
+  EXPECT_EQ(BattleHeroExt::GetHpMax(knight), 1200);
+  const auto mismatch = HasSubstr("buff 9 effectType not match, desc=5 arg=8");
+  EXPECT_THAT(scene.TakeErrors(),
+              ElementsAre(AllOf(HasSubstr("SpellBuffSvc.RefreshBuff battle"), mismatch),
+                          HasSubstr("SpellBuffSvc.RefreshBuff buff 9 invalid NewSpellEffectDesc index 3"),
+                          AllOf(HasSubstr("SpellBuffSvc.RemoveBuffEffect battle"), mismatch),
+                          HasSubstr("SpellBuffSvc.RemoveBuffEffect buff 9 invalid NewSpellEffectDesc index 3")));
 }
 
 TEST_F(BuffRemovalTest, ThePurgeReleasesAnEndedBuff) {
