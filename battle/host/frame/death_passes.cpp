@@ -111,7 +111,8 @@ void UpdateAidHeroDie(BattleObj& battle) {
   bool revivingB = false;
   bool deadA = false;
   bool deadB = false;
-  for (const auto hero : battle.deadHeros) {
+  for (int32_t i = 0; i < Count(battle.deadHeros); ++i) {
+    const auto hero = battle.deadHeros[i];
     if (hero->CheckHasRevivingHero(revivingA, revivingB)) continue;
     deadA |= hero->fightSide == BattleSide::SideA;
     deadB |= hero->fightSide == BattleSide::SideB;

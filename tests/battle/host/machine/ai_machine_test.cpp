@@ -201,7 +201,7 @@ TEST_F(HostTest, RuntimeThatCannotStartSaysWhy) {
 }
 
 TEST_F(HostTest, GameLibrariesAreReplacedButTheRuntimesOwnAreKept) {
-  HotFixInvoke::SetUseInterpT(UseInterpType::External);
+  HotFixInvoke::SetUseInterpT(UseInterpType::UseExMono);
   for (const uint8_t version : {'1', '2'}) {
     client->hotFixLibrary = Bytes{version};
     client->files["HotFixBytes/GameCore.dll.bytes"] = {version};

@@ -13,7 +13,7 @@ using namespace testing;
 class RunnerTest : public BattleTest {
  protected:
   void Send(InputMsgType type, Payload data = {}) {
-    InputMsg msg(false, type, UseInterpType::BuiltIn);
+    InputMsg msg(false, type, UseInterpType::ILRunTime);
     msg.SetData(std::move(data));
     scene.runner().SendInputMsg(std::move(msg));
   }
