@@ -101,6 +101,13 @@ TEST_F(RunnerTest, UnknownStageLeavesNoBattle) {
   EXPECT_FALSE(scene.runner()._battle);
   EXPECT_FALSE(scene.runner()._battleReplayInfo);
   EXPECT_THAT(scene.TakeErrors(), ElementsAre("AIScriptBattle.InitCombatType mainland 77 no MainlandDesc"));
+
+  Send(InputMsgType::InitTestBattle, std::string("78"));
+  PassWithRequests(0);
+
+  EXPECT_FALSE(scene.runner()._battle);
+  EXPECT_THAT(scene.TakeErrors(), ElementsAre("AIScriptBattle.InitCombatType mainland 78 no MainlandDesc",
+                                              "AIScriptBattle.InitMainlandGridMap mainland 78 no MainlandDesc"));
 }
 
 TEST_F(RunnerTest, GridListNamesEachFileOnce) {
