@@ -11,17 +11,6 @@
 namespace Brask::BattleControl {
 namespace {
 
-Ptr<HeroList> ListOfKind(BattleObj& battle, const BattleHero& hero) {
-  if (hero.heroType == HeroType::Commander) return &battle.commanderList;
-  if (hero.heroType == HeroType::MagicField) return &battle.magicFields;
-  switch (hero.initSide) {
-    case BattleSide::SideA: return &battle.herosA;
-    case BattleSide::SideB: return &battle.herosB;
-    case BattleSide::AllEnemy: return &battle.pubEnemy;
-    default: return nullptr;
-  }
-}
-
 // In the last scene of a boss campaign of several scenes, the boss goes on with the hit points that it had left.
 bool CarriesBossHpOver(const BattleObj& battle) {
   const BattleInfoAll& record = *battle.initBattleData;
@@ -75,7 +64,9 @@ Shared<OneFightInfo> MakeFightInfo(const BattleHero& hero) {
 }  // namespace
 
 void HeroEnterMap(BattleObj& battle, BattleHero& hero) {
-  if (const auto list = ListOfKind(battle, hero)) list->push_back(&hero);
+  const Ptr<HeroList> list =
+      hero.heroType == HeroType::Commander ? Ptr<HeroList>(&battle.commanderList) : WorkingListOf(battle, hero);
+  if (list) list->push_back(&hero);
 
   const bool isSummon = hero.heroType == HeroType::Summon;
   if (hero.initSide == BattleSide::SideB && (hero.heroType == HeroType::Monster || isSummon)) {
@@ -93,6 +84,16 @@ void HeroEnterMap(BattleObj& battle, BattleHero& hero) {
 
   // Summons that enter late still get their side's treasure buffs.
   if (isSummon) BattleSideFunctionSvc::SetFunctionNeedDeal(battle, hero.initSide, SideFunctionType::TreasureZPHJ);
+}
+
+Ptr<HeroList> WorkingListOf(BattleObj& battle, const BattleHero& hero) {
+  if (hero.heroType == HeroType::MagicField) return &battle.magicFields;
+  switch (hero.initSide) {
+    case BattleSide::SideA: return &battle.herosA;
+    case BattleSide::SideB: return &battle.herosB;
+    case BattleSide::AllEnemy: return &battle.pubEnemy;
+    default: return nullptr;
+  }
 }
 
 bool CheckHeroNeddStats(const BattleHero& hero) {

@@ -31,13 +31,13 @@ std::optional<IAIViewEventArray> ToBatch(const std::vector<Event>& events) {
 }  // namespace
 
 Payload InputMsg::data() const {
-  if (UseInterpT == UseInterpType::BuiltIn) return _data_UseInterpType3;
+  if (UseInterpT == UseInterpType::ILRunTime) return _data_UseInterpType3;
   if (isByteArray) return FromBase64(_data_UseInterpType01);
   return _data_UseInterpType01;
 }
 
 void InputMsg::SetData(Payload payload) {
-  if (UseInterpT == UseInterpType::BuiltIn) {
+  if (UseInterpT == UseInterpType::ILRunTime) {
     _data_UseInterpType3 = std::move(payload);
   } else if (isByteArray) {
     _data_UseInterpType01 = ToBase64(TakeAs<Bytes>(std::move(payload)));

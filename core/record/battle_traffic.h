@@ -17,8 +17,9 @@ BRASK_ENUM(InputMsgType, UpdateOneFrame = 0, JsonInput = 1, InitTestBattle = 2, 
            MapGridFileContent = 5, UpdateAllFrame = 6, ReplayBattleInit = 7, ReplayInput = 8, HangupBattleInit = 9,
            SimulatorBattleReq = 10);
 
-// Where the battle logic runs: in this program or in the external script runtime.
-enum class UseInterpType : int32_t { BuiltIn = 0, External = 1 };
+// Where the battle logic runs. The in-editor interpreter of the first mode is not part of this program, so the
+// external placement runs in the second, the external script runtime, whichever is asked for.
+enum class UseInterpType : int32_t { ILRunTime = 0, UseExMono = 1 };
 
 // The kind of an output event.
 BRASK_ENUM(AIViewEventType, JsonIO = 2);

@@ -20,7 +20,7 @@ void GameSceneRoot::OnStart() {
   _aiMachine = MakeShared<Brask::AIMachine>();
   _aiViewEventProcessMgr = MakeShared<AIViewEventProcessMgr>(*_aiMachine);
   _gameController = MakeShared<GameController>(*_aiMachine);
-  _aiMachine->SetUseInterpType(ToInt(UseInterpType::BuiltIn), kCollectionOn);
+  _aiMachine->SetUseInterpType(ToInt(UseInterpType::ILRunTime), kCollectionOn);
 }
 
 void GameSceneRoot::OnUpdate() {

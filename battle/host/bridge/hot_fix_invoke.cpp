@@ -12,7 +12,7 @@
 namespace Brask {
 namespace {
 
-std::atomic<UseInterpType> UseInterpT = UseInterpType::BuiltIn;
+std::atomic<UseInterpType> UseInterpT = UseInterpType::ILRunTime;
 
 // One call on its way out. Its native arguments live only until it returns.
 class Call {

@@ -50,7 +50,7 @@ inline constexpr InvokeMethod _MTestSerializeTime{"TestSerializeTime"};
 // The mode of the bridge. The runtime starts only in the mode `External`.
 UseInterpType GetUseInterpT();
 void SetUseInterpT(UseInterpType mode);
-inline bool IsUseEditorHotfixDll() { return GetUseInterpT() == UseInterpType::BuiltIn; }
+inline bool IsUseEditorHotfixDll() { return GetUseInterpT() == UseInterpType::ILRunTime; }
 
 inline InvokeResult Invoke(const InvokeMethod& method, const std::optional<InvokeArgs>& args = std::nullopt) {
   return MonoInterp::Invoke(method.Name, args);

@@ -7,7 +7,7 @@ namespace Brask {
 
 void InputBlock::Write(const InputMsg& msg) {
   // An input that was queued before the mode was chosen still holds its payload in the built-in form.
-  const bool isText = msg.UseInterpT != UseInterpType::BuiltIn;
+  const bool isText = msg.UseInterpT != UseInterpType::ILRunTime;
   const std::string text = isText ? msg._data_UseInterpType01 : PayloadAsText(msg.data());
   if (text.size() > sizeof(text_)) throw ArgumentError("The input is too large for the external runtime");
 
@@ -16,7 +16,7 @@ void InputBlock::Write(const InputMsg& msg) {
 }
 
 InputMsg InputBlock::Read() const {
-  InputMsg msg(header_.isByteArray, header_.type, UseInterpType::External);
+  InputMsg msg(header_.isByteArray, header_.type, UseInterpType::UseExMono);
   msg.IOType = header_.ioType;
   msg._data_UseInterpType01.assign(text_, header_.length);
   return msg;

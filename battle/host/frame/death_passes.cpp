@@ -10,6 +10,7 @@
 #include "battle/hero/rules/hero_state_svc.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/frame/finish_rules.h"
+#include "battle/host/hero_entry.h"
 #include "battle/host/rules/magic_field_svc.h"
 #include "battle/host/rules/sign_svc.h"
 #include "battle/host/script/tower_defence_svc.h"
@@ -40,16 +41,6 @@ void KillInDeadArea(BattleHero& hero, HeroDieReason reason) {
   }
 }
 
-Ptr<HeroList> ListByKind(BattleObj& battle, const BattleHero& hero) {
-  if (hero.heroType == HeroType::MagicField) return &battle.magicFields;
-  switch (hero.initSide) {
-    case BattleSide::SideA: return &battle.herosA;
-    case BattleSide::SideB: return &battle.herosB;
-    case BattleSide::AllEnemy: return &battle.pubEnemy;
-    default: return nullptr;
-  }
-}
-
 void TakeOutOfBattle(BattleObj& battle, BattleHero& hero) {
   hero.alreadyTriggerDieEvent = true;
   SpellBuffEvent::RemoveBuffOnEvent(battle, &hero, BuffRemoveEvent::OwnerDead);
@@ -59,7 +50,7 @@ void TakeOutOfBattle(BattleObj& battle, BattleHero& hero) {
 
   Remove(battle.creatures, &hero);
   battle.creaturesMap.Remove(hero.objId);
-  if (const auto list = ListByKind(battle, hero)) Remove(*list, &hero);
+  if (const auto list = BattleControl::WorkingListOf(battle, hero)) Remove(*list, &hero);
   if (hero.creator) Remove(hero.creator->summons, &hero);
   hero.MapActor->RemoveAndDestroy();
   BattleIOSvc::OnHeroDie(battle, hero);
@@ -111,7 +102,8 @@ void UpdateAidHeroDie(BattleObj& battle) {
   bool revivingB = false;
   bool deadA = false;
   bool deadB = false;
-  for (const auto hero : battle.deadHeros) {
+  for (int32_t i = 0; i < Count(battle.deadHeros); ++i) {
+    const auto hero = battle.deadHeros[i];
     if (hero->CheckHasRevivingHero(revivingA, revivingB)) continue;
     deadA |= hero->fightSide == BattleSide::SideA;
     deadB |= hero->fightSide == BattleSide::SideB;
@@ -148,7 +140,7 @@ void UpdateDeadHero(BattleObj& battle) {
     BattleHero& hero = *At(battle.deadHeros, i);
     if (!hero.alreadyTriggerDieEvent) {
       TakeOutOfBattle(battle, hero);
-      sideBDied |= ListByKind(battle, hero) == &battle.herosB;
+      sideBDied |= BattleControl::WorkingListOf(battle, hero) == &battle.herosB;
     }
     if (hero.spellCastingInst._bulletList.empty()) {
       CheckKillWinsBattle(battle, hero);

@@ -53,7 +53,7 @@ void AIMachine::Reset() {
   useThreadRunILRuntime = true;
   apkVersion.clear();
   SetClient(nullptr);
-  HotFixInvoke::SetUseInterpT(UseInterpType::BuiltIn);
+  HotFixInvoke::SetUseInterpT(UseInterpType::ILRunTime);
   ScriptEngine::Reset();
   AIScriptBattle::ResetStaticInit();
 }
@@ -86,8 +86,8 @@ AIMachine::~AIMachine() {
 void AIMachine::Stop() {
   used_ = true;
   _logicThreadRunning = false;
-  descFiles_.Cancel();
-  gridFiles_.Cancel();
+  descBinFileContents.Cancel();
+  gridMapContents.Cancel();
   _logicThread.reset();
 
   const auto lock = LockRunner();
@@ -117,12 +117,12 @@ void AIMachine::SetUseInterpType(int32_t useInterpType, int32_t useGC) {
 
 void AIMachine::PrepareExternalRuntime(int32_t useGC) {
   const std::string line = Format("****** SetUseInterpType type:{0}->{1}  GC:{2}", HotFixInvoke::GetUseInterpT(),
-                                  UseInterpType::External, useGC);
+                                  UseInterpType::UseExMono, useGC);
   TraceLog::Debug("{0}", line);
   client_->ConsoleLog(line);
 
   ScriptEngine::ScriptEngine_Close();
-  HotFixInvoke::SetUseInterpT(UseInterpType::External);
+  HotFixInvoke::SetUseInterpT(UseInterpType::UseExMono);
   client_->SetAutomaticCollection(useGC != 0);
   ScriptEngine::CopyMonoFile(*client_, persistentDataPath);
 }
@@ -143,17 +143,20 @@ bool AIMachine::InitRuntime() {
   client_->ClearDllFile();
   if (!started) return false;
 
-  descFiles_.Request(runner_->GetFileList());
+  if (!descfileList.IsSet()) descfileList.Set(runner_->GetFileList());
   runner_->SetLogLevel(logLevel, logPath);
   if (!threaded_) CheckLoadDescFile();
-  auto files = descFiles_.Await();
+  const HandedFiles* files = descBinFileContents.Await();
   if (!files) return false;
 
-  for (FileHandOver::File& file : *files) {
-    const size_t length = file.content.size();
-    runner_->SetFileByteContent(file.name, std::move(file.content));
-    TraceLog::Debug("AIMachine.InitRuntime SetFileContent IsBin {0}, content.Length: {1}", file.name, length);
+  for (const HandedFile& file : *files) {
+    runner_->SetFileByteContent(file.name, file.content);
+    TraceLog::Debug("AIMachine.InitRuntime SetFileContent IsBin {0}, content.Length: {1}", file.name,
+                    file.content.size());
   }
+  // The names first: the main thread reads the files again if it sees names without files.
+  descfileList.Clear();
+  descBinFileContents.Clear();
   return true;
 }
 
@@ -162,13 +165,13 @@ bool AIMachine::InitRuntimeWorkThread() {
   runner_->StaticInit();
   runner_->SetConfigParams("apkVersion", apkVersion_);
 
-  gridFiles_.Request(runner_->GetGridMapList());
+  if (!gridMapList.IsSet()) gridMapList.Set(runner_->GetGridMapList());
   if (!threaded_) CheckLoadGridMapFile();
-  auto files = gridFiles_.Await();
+  const HandedFiles* files = gridMapContents.Await();
   if (!files) return false;
 
-  for (FileHandOver::File& file : *files) {
-    runner_->SetGridMapFileContent(file.name, std::move(file.content));
+  for (const HandedFile& file : *files) {
+    runner_->SetGridMapFileContent(file.name, file.content);
     TraceLog::Trace("AIMachine.InitRuntime SetGridMapFileContent {0}", file.name);
   }
   runner_->OnILRuntimeInitFinished();
@@ -177,27 +180,27 @@ bool AIMachine::InitRuntimeWorkThread() {
 }
 
 void AIMachine::CheckLoadDescFile() {
-  const auto names = descFiles_.TakeRequest();
+  const auto names = descBinFileContents.IsSet() ? std::nullopt : descfileList.Get();
   if (!names) return;
-  std::vector<FileHandOver::File> files;
+  HandedFiles files;
   for (const std::string& name : *names) {
     auto content = client_->LoadFileToBytes(kTableFolder + name);
     TraceLog::Debug("CheckLoadDescFile Set bin config file:{0} content.Length:{1}", name,
                     content ? std::to_string(content->size()) : "");
     files.push_back({name, std::move(content).value_or(Bytes{})});
   }
-  descFiles_.Deliver(std::move(files));
+  descBinFileContents.Set(std::move(files));
   TraceLog::Debug("CheckLoadDescFile Set bin config fileList count : {0}", names->size());
 }
 
 void AIMachine::CheckLoadGridMapFile() {
-  const auto names = gridFiles_.TakeRequest();
+  const auto names = gridMapContents.IsSet() ? std::nullopt : gridMapList.Get();
   if (!names) return;
-  std::vector<FileHandOver::File> files;
+  HandedFiles files;
   for (const std::string& name : *names) {
     files.push_back({name, client_->LoadFileToBytes(kGridFolder + name).value_or(Bytes{})});
   }
-  gridFiles_.Deliver(std::move(files));
+  gridMapContents.Set(std::move(files));
 }
 
 void AIMachine::SetIsUseBinSerialize(bool binary) { SerializeObj::is_Use_BinSerialize = binary; }
@@ -291,7 +294,7 @@ void AIMachine::CleanAllAIViewEvent() {
 }
 
 std::optional<std::string> AIMachine::GetMonoErrorLog() const {
-  if (gridFiles_.WasRequested()) return std::nullopt;
+  if (gridMapList.IsSet()) return std::nullopt;
   return fmt::to_string(fmt::join(ScriptEngine::RecordedLog(), "|"));
 }
 

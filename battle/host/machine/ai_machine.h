@@ -143,8 +143,12 @@ class AIMachine {
   std::string apkVersion_;
   std::unique_ptr<IRunnerLink> runner_;
 
-  FileHandOver descFiles_;
-  FileHandOver gridFiles_;
+  // The logic thread publishes the names and the main thread the files. The table files are dropped once handed to
+  // the runner; the grids are kept, and their names tell that the set-up has got that far.
+  Published<FileNames> descfileList;
+  Published<HandedFiles> descBinFileContents;
+  Published<FileNames> gridMapList;
+  Published<HandedFiles> gridMapContents;
   std::atomic<bool> _initFinished = false;
 
   std::mutex _inputLocker;

@@ -87,8 +87,7 @@ void AIScriptBattle::QueueEvent(BattleIOType ioType, Payload data) {
 void AIScriptBattle::Update() {
   try {
     if (_game) _game->_appTime.UpdateTime();
-    HandleInputs();
-    ApplyDueReplayInputs();
+    if (HandleInputs()) ApplyDueReplayInputs();
     RunFrameRequests();
   } catch (const std::exception& error) {
     LogFailedPass(nullptr, error);
@@ -96,12 +95,13 @@ void AIScriptBattle::Update() {
   }
 }
 
-void AIScriptBattle::HandleInputs() {
+bool AIScriptBattle::HandleInputs() {
   while (!_inputMsg.empty()) {
     const InputMsg msg = std::move(_inputMsg.front());
     _inputMsg.pop_front();
-    if (!HandleInput(msg)) return;
+    if (!HandleInput(msg)) return false;
   }
+  return true;
 }
 
 bool AIScriptBattle::HandleInput(const InputMsg& msg) {

@@ -91,7 +91,8 @@ class AIScriptBattle : public BattleRunnerState {
   std::map<std::string, Bytes> mapGridCache;
 
  private:
-  void HandleInputs();
+  // False when a dropped skip has ended the inputs of this pass; the replay inputs then wait as well.
+  bool HandleInputs();
   // False when the inputs behind this one are to wait for the next pass.
   bool HandleInput(const InputMsg& msg);
   bool SkipBattle();

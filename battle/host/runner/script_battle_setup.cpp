@@ -37,6 +37,13 @@ bool CheckStaticInit() {
   return !staticInitFailed;
 }
 
+// A battle cannot be built without its stage.
+bool HasStage(int32_t mainlandId) {
+  if (MainlandDescMgr::Instance().GetConfig(mainlandId)) return true;
+  TraceLog::Error("AIScriptBattle.InitCombatType mainland {0} no MainlandDesc", mainlandId);
+  return false;
+}
+
 std::string GridFileOf(const MainlandLineposDesc& row) {
   return StringUtils::Trim(row.gridMap).empty() ? "sample.grid" : row.gridMap;
 }
@@ -199,10 +206,7 @@ void AIScriptBattle::InitReplayInput(std::vector<CSBattleJsonInput> inputs) {
 
 void AIScriptBattle::InitBattleObj(BattleInfoAll info) {
   if (!CheckStaticInit()) return;
-  if (!MainlandDescMgr::Instance().GetConfig(info.MainlandId)) {
-    TraceLog::Error("AIScriptBattle.InitCombatType mainland {0} no MainlandDesc", info.MainlandId);
-    return;
-  }
+  if (!HasStage(info.MainlandId)) return;
 
   BattleObj& battle = CreateBattle(std::move(info));
   _game->InitRandomSeed(battle.randomSeed);
@@ -221,6 +225,10 @@ std::vector<HeroInfo> AIScriptBattle::GetTestBattleHeros() {
 
 void AIScriptBattle::InitTestBattle(int32_t mainlandId) {
   if (!CheckStaticInit()) return;
+  // A test battle is built on trust, so both steps that need the stage say that it is missing.
+  if (!HasStage(mainlandId)) {
+    return TraceLog::Error("AIScriptBattle.InitMainlandGridMap mainland {0} no MainlandDesc", mainlandId);
+  }
   BattleObj& battle = CreateBattle({.Type = CSBattleType::Mainland,
                                     .BattleId = 1,
                                     .MainlandId = mainlandId,

@@ -30,7 +30,7 @@ TEST_F(BattleTrafficTest, TheSwitchChoosesTheWrittenFormAndReadingTakesEither) {
 }
 
 TEST_F(BattleTrafficTest, BytesForTheExternalRuntimeTravelAsBase64) {
-  InputMsg message(true, InputMsgType::JsonInput, UseInterpType::External);
+  InputMsg message(true, InputMsgType::JsonInput, UseInterpType::UseExMono);
   EXPECT_EQ(message.data(), Payload(Bytes{}));
 
   message.SetData(Bytes{0xFB, 0xFF});
@@ -46,11 +46,11 @@ TEST_F(BattleTrafficTest, BytesForTheExternalRuntimeTravelAsBase64) {
 }
 
 TEST_F(BattleTrafficTest, OtherPayloadsAreKeptAsTheyAre) {
-  InputMsg external(false, InputMsgType::JsonInput, UseInterpType::External);
+  InputMsg external(false, InputMsgType::JsonInput, UseInterpType::UseExMono);
   external.SetData("{}");
   EXPECT_EQ(external.data(), Payload("{}"));
 
-  InputMsg builtIn(true, InputMsgType::JsonInput, UseInterpType::BuiltIn);
+  InputMsg builtIn(true, InputMsgType::JsonInput, UseInterpType::ILRunTime);
   EXPECT_EQ(builtIn.data(), Payload());
   builtIn.SetData("{}");
   EXPECT_EQ(builtIn.data(), Payload("{}"));

@@ -54,6 +54,7 @@ void MemoryHostClient::AddBattleFiles() {
 }
 
 std::optional<Bytes> MemoryHostClient::LoadFileToBytes(const std::string& path) {
+  ++reads[path];
   const auto file = files.find(path);
   return file == files.end() ? std::nullopt : std::optional(file->second);
 }

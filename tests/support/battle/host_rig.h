@@ -29,6 +29,7 @@ class MemoryHostClient : public IHostClient {
   bool IsAndroid() const override { return android; }
 
   std::map<std::string, Bytes> files;
+  std::map<std::string, int32_t> reads;  // Attempts by path, whether or not the file is there.
   std::filesystem::path dataFolder;
   std::vector<std::string> console;
   std::optional<Bytes> hotFixLibrary;

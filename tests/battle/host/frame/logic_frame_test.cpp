@@ -128,6 +128,33 @@ TEST_F(FrameTest, TimeSpentUnderAHighFrequencyBuffIsAppliedTwice) {
   EXPECT_EQ(slow->remainTime, 5000 - 600 - 633);
 }
 
+TEST_F(FrameTest, AnIntervalFiresOncePerTickCarriesItsOvershootAndSparesTheDead) {
+  SpellBuffDesc row{.duration = BattleBuff::Endless, .interval = 300};
+  row.totalActiveEvent = ToInt(BuffEffectEvent::Interval);
+  const NewSpellEffectDesc idle = Effect(EffectType::AddBuff, {0, 0, 0, 0, -1});
+  auto& living = scene.Hero();
+  auto& dead = scene.Hero();
+  dead.SetDead(HeroDieReason::None);
+
+  for (BattleHero* hero : {&living, &dead}) {
+    const auto buff = scene.Buff(*hero, row, {idle});
+    buff->intervalLeftTime = 300;
+    buff->reduceCD = 100;
+    const int32_t runs = buff->execCount;
+
+    // Ticks of 100 ms: 300 runs out on the third, and 300 - 100 then on every second.
+    std::vector<std::pair<int32_t, int32_t>> seen;
+    for (int32_t tick = 0; tick < 5; ++tick) {
+      Tick(*hero, 3);
+      seen.emplace_back(buff->intervalLeftTime, buff->execCount - runs);
+    }
+    const int32_t fired = hero == &living ? 1 : 0;
+    EXPECT_THAT(seen,
+                ElementsAre(Pair(200, 0), Pair(100, 0), Pair(200, fired), Pair(100, fired), Pair(200, 2 * fired)));
+    EXPECT_EQ(buff->remainTime, BattleBuff::Endless);
+  }
+}
+
 TEST_F(FrameTest, ExpiredPropertyChangeIsTakenBackWithItsBuff) {
   auto& hero = scene.Hero({.props = {{CSPropIDType::AtkSpeedRate, 120}}});
   const auto rule = MakeShared<HeroPropChgData>();

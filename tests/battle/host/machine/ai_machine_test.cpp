@@ -10,6 +10,7 @@
 #include "battle/host/record/flow_outputs.h"
 #include "battle/host/record/hero_outputs.h"
 #include "battle/host/record/statistics_records.h"
+#include "battle/host/runner/script_battle.h"
 #include "battle/host/state/battle_switches.h"
 #include "core/base/arith.h"
 #include "core/base/error.h"
@@ -114,7 +115,10 @@ TEST_P(EveryHostTest, FiveAgainstFiveRunsFromRecordToEndAsItIsSimulated) {
   EXPECT_THAT(RecordsOf<ActorPosSync>(events, Code::ActorPosSync), SizeIs(live.TotalFrame));
 
   BattleStatistics simulated;
-  EXPECT_TRUE(RunningHost(true)->SimulateBattle(FiveAgainstFive(), simulated));
+  const auto simulator = RunningHost(true);
+  EXPECT_TRUE(simulator->SimulateBattle(FiveAgainstFive(), simulated));
+  simulator->Update();  // Whatever the simulation left in the runner would come out now.
+  EXPECT_EQ(simulator->GetNextAIViewEventData(), std::nullopt);
   simulated.RealInputCount = live.RealInputCount;  // A simulation does not record its switch to automatic.
   EXPECT_EQ(WithoutCpuTime(simulated), WithoutCpuTime(live));
   EXPECT_THAT(log.Errors(), IsEmpty());
@@ -159,6 +163,19 @@ TEST_F(HostTest, NewerHostStopsOneThatStillWaitsForItsFiles) {
   EXPECT_THAT(log.Errors(), IsEmpty());
 }
 
+TEST_F(HostTest, EachFileIsReadOnceHoweverOftenTheHostIsPolled) {
+  const auto host = RunningHost(true);
+  for (int32_t poll = 0; poll < 3; ++poll) host->GetNextAIViewEventData();
+
+  int32_t tables = 0;
+  for (const auto& [path, count] : client->reads) {
+    EXPECT_EQ(count, 1) << path;
+    tables += path.starts_with("SvrDesc/");
+  }
+  EXPECT_EQ(tables, Count(AIScriptBattle::GetFileList()));
+  EXPECT_THAT(client->reads, Contains(Key("MapGridFile/sample.grid")));
+}
+
 TEST_F(HostTest, BuiltInPlacementIsRefusedOnAndroid) {
   client->android = true;
   EXPECT_THROW(NewHost(true), StateError);
@@ -201,7 +218,7 @@ TEST_F(HostTest, RuntimeThatCannotStartSaysWhy) {
 }
 
 TEST_F(HostTest, GameLibrariesAreReplacedButTheRuntimesOwnAreKept) {
-  HotFixInvoke::SetUseInterpT(UseInterpType::External);
+  HotFixInvoke::SetUseInterpT(UseInterpType::UseExMono);
   for (const uint8_t version : {'1', '2'}) {
     client->hotFixLibrary = Bytes{version};
     client->files["HotFixBytes/GameCore.dll.bytes"] = {version};

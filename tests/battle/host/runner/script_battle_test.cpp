@@ -1,6 +1,7 @@
 #include "battle/host/runner/script_battle.h"
 
 #include "battle/host/battle_obj_ext.h"
+#include "battle/host/record/hero_outputs.h"
 #include "battle/host/record/replay_records.h"
 #include "battle/host/runner/battle_layout.h"
 #include "tests/support/battle/scene.h"
@@ -13,7 +14,7 @@ using namespace testing;
 class RunnerTest : public BattleTest {
  protected:
   void Send(InputMsgType type, Payload data = {}) {
-    InputMsg msg(false, type, UseInterpType::BuiltIn);
+    InputMsg msg(false, type, UseInterpType::ILRunTime);
     msg.SetData(std::move(data));
     scene.runner().SendInputMsg(std::move(msg));
   }
@@ -62,12 +63,15 @@ TEST_F(RunnerTest, SkipEndsWithoutAResultAndIsRecorded) {
 
 TEST_F(RunnerTest, SkippedGuildHuntIsFoughtOutUpToTheFrameLimit) {
   scene.stage.mainlandType = ToInt(MainlandType::UnionHuntBoss);
+  scene.Hero();
+  scene.Monster();
   scene.script._OnUpdate = [&](BattleObj& battle) { battle._scriptBattle->_pauseBattle = true; };
   Send(InputMsgType::UpdateAllFrame);
   PassWithRequests(0);
 
   EXPECT_EQ(Frame(), 10001);
   EXPECT_THAT(Ends(), SizeIs(1));
+  EXPECT_THAT(scene.Outputs<ActorPosSync>(BattleIOType::ActorPosSync), SizeIs(10001));  // Even while outputs are off.
   EXPECT_THAT(scene.TakeErrors(),
               ElementsAre("UpdateOneFrameAsync begine Frame 0", HasSubstr("frame 10001 is not finished"),
                           "UpdateOneFrameAsync end Frame 10001 loop Frame 10002"));
@@ -101,6 +105,13 @@ TEST_F(RunnerTest, UnknownStageLeavesNoBattle) {
   EXPECT_FALSE(scene.runner()._battle);
   EXPECT_FALSE(scene.runner()._battleReplayInfo);
   EXPECT_THAT(scene.TakeErrors(), ElementsAre("AIScriptBattle.InitCombatType mainland 77 no MainlandDesc"));
+
+  Send(InputMsgType::InitTestBattle, std::string("78"));
+  PassWithRequests(0);
+
+  EXPECT_FALSE(scene.runner()._battle);
+  EXPECT_THAT(scene.TakeErrors(), ElementsAre("AIScriptBattle.InitCombatType mainland 78 no MainlandDesc",
+                                              "AIScriptBattle.InitMainlandGridMap mainland 78 no MainlandDesc"));
 }
 
 TEST_F(RunnerTest, GridListNamesEachFileOnce) {
