@@ -59,6 +59,17 @@ TEST_F(BulletTest, HitsOnArrivalAndIsThenReleased) {
   EXPECT_TRUE(bullet.expired());
 }
 
+TEST_F(BulletTest, TheNewestBulletMovesFirst) {
+  Fire(SpellBulletType::None, Point(6000, 10200));
+  Fire(SpellBulletType::None, Point(6000, 10100));
+  UpdateBullet(scene.battle(), hero);  // One step of 0.33 brings both within 0.65 of their points.
+
+  std::vector<int32_t> hitsAt;
+  for (const SpellHitOutput& hit : Hits()) hitsAt.push_back(hit.targetList.at(0).selectPosZ);
+  EXPECT_THAT(hitsAt, ElementsAre(10100, 10200));
+  EXPECT_THAT(bullets, IsEmpty());
+}
+
 TEST_F(BulletTest, ASpellsBulletStartsAtItsMuzzleAndOutlivesItsOwner) {
   BattleSpell& shot = scene.Spell(
       hero, {.isInstant = 1, .bulletType = 1, .bulletSpeed = kSpeed, .bulletCreateDis = 1000, .bulletCreateAngle = 90},

@@ -9,9 +9,9 @@
 
 namespace Brask::BulletSteps {
 
-Ptr<BattleSpell> RequireSpell(const EffectContext& context, std::string_view operation) {
+Ptr<BattleSpell> RequireSpell(const EffectContext& context, std::string_view format) {
   const auto spell = context.castParam.Spell();
-  if (!spell) EffectLog::ErrorOne("{2} caster {0}-{1} need BattleSpell", context.caster, operation);
+  if (!spell) EffectLog::ErrorOne(format, context.caster);
   return spell;
 }
 

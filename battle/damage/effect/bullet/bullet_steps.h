@@ -8,8 +8,9 @@
 
 namespace Brask::BulletSteps {
 
-// The running spell. When a buff is running instead: none, and an error line that starts with `operation`.
-Ptr<BattleSpell> RequireSpell(const EffectContext& context, std::string_view operation);
+// The running spell. When a buff is running instead: none, and the error line `format`, which the caster's object id
+// and desc id fill.
+Ptr<BattleSpell> RequireSpell(const EffectContext& context, std::string_view format);
 // The creature's spell of that id, unless it lacks one or that has no bullet type.
 Ptr<BattleSpell> FindBulletSpell(const BattleHero& hero, int32_t spellId);
 

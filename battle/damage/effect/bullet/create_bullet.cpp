@@ -88,7 +88,7 @@ void SpellEffectCreateBullet::DoEffect(const EffectContext& context, BattleHero&
   const NewSpellEffectDesc& desc = context.desc;
   TracePair("SpellEffectCreateBullet.DoEffect caster {0}-{1} target {2}-{3} hitIdx {4}", context.caster, target,
             context.hitIdx);
-  const auto spell = RequireSpell(context, "SpellEffectCreateBullet.DoEffect");
+  const auto spell = RequireSpell(context, "SpellEffectCreateBullet.DoEffect caster {0}-{1} need BattleSpell");
   if (!spell) return;
   SetBulletFields(*spell, desc.param1, desc.param2, desc.param4, desc.param5);
 
@@ -101,7 +101,7 @@ void SpellEffectCreateBullet::DoEffect(const EffectContext& context, BattleHero&
 
 void SpellEffectCreateBullet::DoEffect(const EffectContext& context, int32_t posX, int32_t posZ) const {
   const NewSpellEffectDesc& desc = context.desc;
-  if (!RequireSpell(context, "SpellEffectCreateBullet.DoEffect")) return;
+  if (!RequireSpell(context, "SpellEffectCreateBullet.DoEffect caster {0}-{1} need BattleSpell")) return;
   const Vec3Ref origin = OriginPos(context, nullptr);
   if (!origin) return;
   const Vec3Ref start(StartPos(context, *origin, GameUtils::IntFloatToFixedPos(posX, posZ)));

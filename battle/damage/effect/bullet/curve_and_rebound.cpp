@@ -88,7 +88,8 @@ class SpellEffectAiMaCreateBullet : public SpellEffectBase {
     const bool turns = desc.param6 == 1;
     TracePair("SpellEffectForwardCreateBullet.DoEffect caster {0}-{1} target {2}-{3} hitIdx {4}", caster, target,
               context.hitIdx);
-    const auto spell = RequireSpell(context, "SpellEffectForwardCreateBullet.DoEffectInner");
+    const auto spell =
+        RequireSpell(context, "SpellEffectForwardCreateBullet.DoEffectInner caster {0}-{1} need BattleSpell");
     if (!spell) return;
     if (turns) caster.MapActor->SetAlignWithTarget(Pos(target));
     SetBulletFields(*spell, desc.param1, desc.param2, desc.param4,
@@ -116,7 +117,7 @@ class SpellEffectKXZYCurveBullet : public SpellEffectBase {
     HeroList enemies = BattleHeroSvc::GetAliveEnemy(context.battle, caster);
     TargetSelectSvc::SelectCircle({posX, 0, posZ}, radius, enemies);
 
-    const auto spell = RequireSpell(context, "SpellEffectKXZYCurveBullet.DoEffect");
+    const auto spell = RequireSpell(context, "SpellEffectKXZYCurveBullet.DoEffect caster {0}-{1} need BattleSpell");
     if (!spell) return;
     if (!enemies.empty()) return FireAtEnemies(context, *spell, enemies, count);
     FireAtPoints(context, *spell, GridInCircle(posX, posZ, radius), count);
@@ -178,7 +179,7 @@ class SpellEffectBulletRebound : public SpellEffectOnTarget {
     const int32_t searchRadius = context.desc.param6;
     TracePair("SpellEffectBulletRebound.DoEffectInner caster {0}-{1} target {2}-{3} hitIdx {4}", caster, target,
               context.hitIdx);
-    const auto spell = RequireSpell(context, "SpellEffectBulletRebound.DoEffectInner");
+    const auto spell = RequireSpell(context, "SpellEffectBulletRebound.DoEffectInner caster {0}-{1} need BattleSpell");
     if (!spell) return;
     const auto last = context.castParam.bullet;
     if (!last || !last->_attackTarget || !last->_attackTarget->hero) {

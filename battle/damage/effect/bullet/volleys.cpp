@@ -57,7 +57,8 @@ class SpellEffectSectorRandomCreateBullet : public SpellEffectCreateBullet {
                count);
     }
 
-    const auto spell = RequireSpell(context, "SpellEffectSectorRandomCreateBullet.DoEffect");
+    const auto spell =
+        RequireSpell(context, "SpellEffectSectorRandomCreateBullet.DoEffect caster {0}-{1} need BattleSpell");
     if (!spell) return;
     spell->bulletType = SpellBulletType::SingleToTarget;
     spell->bulletSpeed = speed;
@@ -116,7 +117,7 @@ class SpellEffectMultiBullet : public SpellEffectOnTarget {
     const int32_t angleStep = desc.param5;
     TracePair("SpellEffectMultiBullet.DoEffectInner caster {0}-{1} target {2}-{3} hitIdx {4}", caster, target,
               context.hitIdx);
-    const auto spell = RequireSpell(context, "SpellEffectMultiBullet.DoEffectInner");
+    const auto spell = RequireSpell(context, "SpellEffectMultiBullet.DoEffectInner caster {0}-{1} need BattleSpell");
     if (!spell) return;
     SetBulletFields(*spell, desc.param1, desc.param2, createDistance, spell->bulletCreateAngle);
 

@@ -92,7 +92,8 @@ class SpellEffectSFHWManualSpell : public SpellEffectOnTarget {
     TargetFilterSvc::FilterTarget(context.battle, caster, context.castParam.spellObj.get(),
                                   TargetFliterType::PositionByCaster, 0, friends, nullptr);
 
-    const auto spell = RequireSpell(context, "SpellEffectSFHWManualSpell.DoEffectInner");
+    const auto spell =
+        RequireSpell(context, "SpellEffectSFHWManualSpell.DoEffectInner caster {0}-{1} need BattleSpell");
     if (!spell) return;
     SetBulletFields(*spell, desc.param4, desc.param5, /*createDis=*/0, /*createAngle=*/0);
     const auto bullet = Fire(context, *spell, Pos(target), HeroTarget(*At(friends, 0)), /*hitIndex=*/desc.param6,

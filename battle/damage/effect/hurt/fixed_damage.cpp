@@ -269,7 +269,8 @@ class SpellEffectInstantTriggerDOT : public SpellEffectOnTarget {
     if (!buff) return;
     const Dot dot = FindDot(context, *buff);
     if (!dot.args) return;
-    if (!buff->casterPropCache) return Fail(*buff, "casterPropCache is null");
+    if (!buff->casterPropCache)
+      return Fail(*buff, "SpellEffectInstantTriggerDOT.DoEffectInner buff {0} casterPropCache is null");
 
     const bool isCurrent = dot.args->damageCalcParamSeq == buff->casterPropCache->seq;
     const auto hurt = isCurrent ? StoredTick(context, *buff, dot) : RecomputedTick(context, *buff, dot);
@@ -289,29 +290,31 @@ class SpellEffectInstantTriggerDOT : public SpellEffectOnTarget {
     Shared<const NewSpellEffectDesc> row;
   };
 
-  static void Fail(const BattleBuff& buff, std::string_view reason) {
-    BattleLogExtension::Error(buff.owner->Battle, "SpellEffectInstantTriggerDOT.DoEffectInner buff {0} {1}",
-                              buff.DescId, reason);
+  // The buff's id fills {0}.
+  template <class... Args>
+  static void Fail(const BattleBuff& buff, std::string_view format, const Args&... args) {
+    BattleLogExtension::Error(buff.owner->Battle, format, buff.DescId, args...);
   }
 
   // The row is looked up among those of the running spell, not of the buff; recorded battles depend on it.
   static Dot FindDot(const EffectContext& context, const BattleBuff& buff) {
     const auto rows = context.castParam.spellObj->newSpellEffectDescGroup;
     if (!rows) {
-      Fail(buff, "SpellEffectDesc is null");
+      Fail(buff, "SpellEffectInstantTriggerDOT.DoEffectInner buff {0} SpellEffectDesc is null");
       return {};
     }
     for (const auto& args : buff.EffectArgs) {
       if (EffectType{args->effectType} != EffectType::DOT) continue;
       if (args->index < 0 || args->index >= Count(*rows)) {
-        Fail(buff, Format("invalid NewSpellEffectDesc index {0}", args->index));
+        Fail(buff, "SpellEffectInstantTriggerDOT.DoEffectInner buff {0} invalid NewSpellEffectDesc index {1}",
+             args->index);
       } else if (const auto row = rows->Find(args->index)) {
         return {args, row};
       } else {
-        Fail(buff, Format("no dmgDesc index {0}", args->index));
+        Fail(buff, "SpellEffectInstantTriggerDOT.DoEffectInner buff {0} no dmgDesc index {1}", args->index);
       }
     }
-    Fail(buff, "no valid DOT effect");
+    Fail(buff, "SpellEffectInstantTriggerDOT.DoEffectInner buff {0} no valid DOT effect");
     return {};
   }
 

@@ -53,10 +53,11 @@ struct FlyByOvalObj : FlyAction {
     const int32_t t = ILMath::GetAngle(ILMath::Cos(angleAffset) * shortAxis, ILMath::Sin(angleAffset) * longAxis, 0, 0);
     const int32_t radius =
         BattleMapSvc::GetDistance(longAxis * ILMath::Cos(t) / 1000, shortAxis * ILMath::Sin(t) / 1000, 0, 0);
-    return Shape::Along(centre, (angleAffset + rotateAngle) % 360, radius).ToFixed64();
+    return Shape::Along({centrePosX, 0, centrePosZ}, (angleAffset + rotateAngle) % 360, radius).ToFixed64();
   }
 
-  Vector3IntFloat centre;
+  int32_t centrePosX = 0;
+  int32_t centrePosZ = 0;
   int32_t rotateAngle = 0;  // Of the long axis.
   int32_t nowFrame = 0;
   int32_t perFrameAddAngle = 0;  // Thousandths of a degree.
@@ -160,11 +161,13 @@ class SpellEffectFlyByCircleA : public SpellEffectOnTarget {
     const auto flight = MakeShared<FlyByOvalObj>();
     flight->rotateAngle = AngleTo(caster, target);
     flight->longAxis = Apart(caster, target) / 2;
-    flight->centre = {(caster.posX + target.posX) / 2, 0, (caster.posZ + target.posZ) / 2};
+    Vector3IntFloat centre{(caster.posX + target.posX) / 2, 0, (caster.posZ + target.posZ) / 2};
     if (flight->longAxis < leastLongAxis) {
       flight->longAxis = leastLongAxis;
-      flight->centre = Shape::Along(BattleHeroExt::GetPosition(caster), flight->rotateAngle, leastLongAxis);
+      centre = Shape::Along(BattleHeroExt::GetPosition(caster), flight->rotateAngle, leastLongAxis);
     }
+    flight->centrePosX = centre.x;
+    flight->centrePosZ = centre.z;
     flight->shortAxis = axisRatio * flight->longAxis / PerMille;
     flight->perFrameAddAngle = 360000 / (frames - kRestingFrames);
     Fly(context, flight, frames);

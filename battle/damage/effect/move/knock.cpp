@@ -31,15 +31,27 @@ using namespace MoveSteps;
 
 namespace {
 
+// What an effect logs when its target is immune to it.
+struct SkipLines {
+  std::string_view immuneBeDown;
+  std::string_view immuneBeForceMove;
+};
+
+constexpr SkipLines kKnockBackSkips{
+    "SpellEffectKnockBack.DoEffectInner caster {0}-{1} target {2}-{3} skip effect by ImmuneBeDown state",
+    "SpellEffectKnockBack.DoEffectInner caster {0}-{1} target {2}-{3} skip effect by ImmuneBeForceMove state"};
+constexpr SkipLines kKnockFlySkips{
+    "SpellEffectKnockFly.DoEffectInner caster {0}-{1} target {2}-{3} skip effect by ImmuneBeDown state",
+    "SpellEffectKnockFly.DoEffectInner caster {0}-{1} target {2}-{3} skip effect by ImmuneBeForceMove state"};
+
 // A knock over no distance is a knock-down, and has its own immunity. A negative distance meets neither.
-bool ShrugsOff(std::string_view effect, const BattleHero& caster, BattleHero& target, int32_t distance) {
-  constexpr std::string_view kLine = "{4}.DoEffectInner caster {0}-{1} target {2}-{3} skip effect by {5} state";
+bool ShrugsOff(const SkipLines& lines, const BattleHero& caster, BattleHero& target, int32_t distance) {
   if (distance == 0 && HeroStateSvc::ImmuneBeDown(target)) {
-    TracePair(kLine, caster, target, effect, "ImmuneBeDown");
+    TracePair(lines.immuneBeDown, caster, target);
     return true;
   }
   if (distance > 0 && HeroStateSvc::ImmuneBeForceMove(target)) {
-    TracePair(kLine, caster, target, effect, "ImmuneBeForceMove");
+    TracePair(lines.immuneBeForceMove, caster, target);
     return true;
   }
   return false;
@@ -63,7 +75,7 @@ class SpellEffectKnockBack : public SpellEffectOnTarget {
   void DoEffectInner(const EffectContext& context, BattleHero& target) const override {
     const NewSpellEffectDesc& desc = context.desc;
     TracePair("SpellEffectKnockBack.DoEffectInner caster {0}-{1} target {2}-{3}", context.caster, target);
-    if (ShrugsOff("SpellEffectKnockBack", context.caster, target, desc.param1)) return;
+    if (ShrugsOff(kKnockBackSkips, context.caster, target, desc.param1)) return;
 
     const int32_t distance = KnockDistance(context, target);
     if (distance < 1) return;
@@ -248,9 +260,9 @@ class SpellEffectKnockFly : public SpellEffectOnTarget {
     const NewSpellEffectDesc& desc = context.desc;
     const Mode mode{desc.param1};
     if (mode < Mode::FromAim || mode > Mode::BeforeCaster) return false;
-    if (mode != Mode::BeforeCaster) return !ShrugsOff("SpellEffectKnockFly", context.caster, target, desc.param2);
+    if (mode != Mode::BeforeCaster) return !ShrugsOff(kKnockFlySkips, context.caster, target, desc.param2);
 
-    if (desc.param4 >= 0) return !ShrugsOff("SpellEffectKnockFly", context.caster, target, /*distance=*/1);
+    if (desc.param4 >= 0) return !ShrugsOff(kKnockFlySkips, context.caster, target, /*distance=*/1);
     TracePair("SpellEffectKnockFly.DoEffectInner caster {0}-{1} target {2}-{3} param4 {4} < 0", context.caster, target,
               desc.param4);
     return false;

@@ -1,3 +1,4 @@
+#include "battle/buff/rules/buff_queries.h"
 #include "battle/damage/state/bullet.h"
 #include "battle/spell/state/battle_spell.h"
 #include "battle/spell/target/filter_type.h"
@@ -204,6 +205,17 @@ TEST_F(BulletEffectTest, LightningPrefersFewMarksThenWoundsAndCountsAllMarks) {
   EXPECT_THAT(BuffsOf(healthy), ElementsAre(mark, shock));
   link();
   EXPECT_EQ(wounded.buffList.front()->Layer, 1);
+}
+
+TEST_F(BulletEffectTest, LightningBreaksTiesByObjectIdInTheOrderOfTheSeed) {
+  auto& earlier = EnemyAt(7000, 15000);
+  auto& later = EnemyAt(5000, 15000);
+  for (const auto& [seed, chosen] : {std::pair{4, &earlier}, {7, &later}}) {
+    scene.battle().randomSeed = seed;
+    const int32_t mark = AddBuffRow({}).id;
+    Use(Type::LightningChain, {2000, 4, 0, 0, AddBuffRow({}).id, mark});
+    EXPECT_TRUE(SpellBuffSvc::GetBuff(*chosen, mark)) << seed;
+  }
 }
 
 TEST_F(BulletEffectTest, ALaserBendsToTheField) {
