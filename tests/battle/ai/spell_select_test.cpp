@@ -80,6 +80,22 @@ TEST_F(SpellSelectTest, RotationNearDeathAndThePlayerNarrowTheChoice) {
   EXPECT_THAT(Castable(), ElementsAre(&normal));
 }
 
+TEST_F(SpellSelectTest, ReplacementWithoutATargetStillRetargetsALaterSpell) {
+  auto& far = Enemy(5000, 20000);
+  auto& near = Enemy(5000, 12500);
+  hero.aiData._targetInView = &far;
+  // Always replaced, by a spell that reaches neither enemy.
+  const int32_t shortReach = AddSpellRow({.maxDist = 1}).id;
+  scene.Spell(hero, {.priority = 1,
+                     .replaceSpellId = shortReach,
+                     .replaceSpellCond = {{{.Type = ToInt(SpellReplaceCondType::ConsumeRune)}}}});
+  auto& later = scene.Spell(hero, {.priority = 2, .maxDist = 3000});
+
+  EXPECT_EQ(SelectCastSpell(scene.battle(), hero, target), &later);
+  EXPECT_EQ(target->hero, &near);
+  EXPECT_EQ(hero.aiData._targetInView, &near);
+}
+
 TEST_F(SpellSelectTest, PointOutOfRangeIsPulledIn) {
   Enemy(5000, 16375);  // Its body is within reach, its centre is not.
   scene.Spell(hero, {.maxDist = 6000, .castPosType = ToInt(SpellCastPosType::AnyPosition)});
