@@ -1,6 +1,7 @@
 #include "battle/ai/behavior/hero_actions.h"
 #include "battle/ai/move/walking.h"
 #include "battle/ai/select/target_select.h"
+#include "battle/spell/condition/condition_type.h"
 #include "tests/battle/ai/ai_scene.h"
 
 namespace Brask {
@@ -208,6 +209,25 @@ TEST_F(BehaviorTest, RevivalRunsItsTimersAndOutlivesItsBuff) {
   EXPECT_FALSE(CheckRevivingFinish(hero));
   EXPECT_THAT(hero, IsAt(2000, 3000));
   EXPECT_TRUE(CheckRevivingFinish(hero));
+}
+
+TEST_F(BehaviorTest, RevivalWithoutItsBuffTestsTheConditionOnTheCreatureItself) {
+  // The condition holds only for a caster other than the reviving creature.
+  for (const bool buffKept : {true, false}) {
+    auto& hero = scene.Hero();
+    auto& healer = scene.Hero();
+    const auto buff = scene.Buff(hero, {}, {}, {.caster = &healer});
+    hero.RevivingInfo =
+        MakeShared<RevivingInfo>(RevivingInfo{._revivingCount = 1,
+                                              .buffId = buffKept ? buff->DescId : FreshRowId(),
+                                              ._revivingSustainTime = 1000,
+                                              ._revivingCondId = ToInt(SpellConditionType::TargetNotCaster)});
+    HeroStateSvc::AddState(hero, HeroStateID::RevivingState);
+
+    EXPECT_EQ(CheckRevivingFinish(hero), !buffKept) << buffKept;
+    EXPECT_EQ(hero.RevivingInfo->_revivingSustainTime, buffKept ? 967 : 0) << buffKept;
+    EXPECT_EQ(hero.RevivingInfo->_revivingCount, buffKept ? 1 : -1) << buffKept;
+  }
 }
 
 TEST_F(BehaviorTest, CommanderCastsWithoutATargetOfItsOwn) {

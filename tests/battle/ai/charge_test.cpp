@@ -70,6 +70,15 @@ TEST_F(ChargeTest, TimedChargeOnTheSpotLastsAsLongAsItsCast) {
   EXPECT_THAT(Ends(), ElementsAre(0));
 }
 
+TEST_F(ChargeTest, UnionBossChargerFacesAQuarterTurnLess) {
+  charge->chargeType = ChargeType::PushBackEnemy;
+  for (const auto& [mainlandType, facing] : {std::pair{0, 90}, {ToInt(MainlandType::UnionBoss), 0}}) {
+    scene.stage.mainlandType = mainlandType;
+    AIHeroMoveSvc::StartCharge(hero, hero, Point(8000, 10000), 11, 12, charge);
+    EXPECT_EQ(hero.MapActor->Facing(), facing) << mainlandType;
+  }
+}
+
 TEST_F(ChargeTest, EachTypeMovesTheEnemyItsOwnWay) {
   auto& enemy = Enemy(0, 0);
   for (const auto& [type, x, z] : {std::tuple{ChargeType::PushBackEnemy, 5750, 11330},

@@ -58,6 +58,15 @@ TEST_F(PositionSearchTest, RingsFindRoomOrGiveUp) {
   EXPECT_THAT(pos, IsAt(7000, 6500));
 }
 
+TEST_F(PositionSearchTest, RingStepsByItsConfiguredAngleEvenBackwards) {
+  Body(7000, 15500, 200);  // Blocks the angle 0 of the first ring.
+  for (const auto& [step, x, z] : {std::tuple{0, 7354, 15354}, {-45, 6646, 15354}, {90, 7500, 15000}}) {
+    const Vec3Ref pos = Point(7000, 15000);
+    EXPECT_TRUE(TransToCanStandPos(battle, 100, *pos, step)) << step;
+    EXPECT_THAT(pos, IsAt(x, z)) << step;
+  }
+}
+
 TEST_F(PositionSearchTest, JumpLandsOnTheNearSideOfABlockedPoint) {
   auto& target = Enemy(7000, 15000);
   EXPECT_THAT(SelectJumpValidPos(hero, &target, Point(7000, 15000)), IsAt(7000, 14000));

@@ -1,5 +1,7 @@
 #include "battle/ai/select/spell_select.h"
 
+#include <algorithm>
+
 #include "battle/host/record/spell_outputs.h"
 #include "tests/battle/ai/ai_scene.h"
 
@@ -78,6 +80,22 @@ TEST_F(SpellSelectTest, RotationNearDeathAndThePlayerNarrowTheChoice) {
   EXPECT_THAT(Castable(), ElementsAre(&normal));
 }
 
+TEST_F(SpellSelectTest, ReplacementWithoutATargetStillRetargetsALaterSpell) {
+  auto& far = Enemy(5000, 20000);
+  auto& near = Enemy(5000, 12500);
+  hero.aiData._targetInView = &far;
+  // Always replaced, by a spell that reaches neither enemy.
+  const int32_t shortReach = AddSpellRow({.maxDist = 1}).id;
+  scene.Spell(hero, {.priority = 1,
+                     .replaceSpellId = shortReach,
+                     .replaceSpellCond = {{{.Type = ToInt(SpellReplaceCondType::ConsumeRune)}}}});
+  auto& later = scene.Spell(hero, {.priority = 2, .maxDist = 3000});
+
+  EXPECT_EQ(SelectCastSpell(scene.battle(), hero, target), &later);
+  EXPECT_EQ(target->hero, &near);
+  EXPECT_EQ(hero.aiData._targetInView, &near);
+}
+
 TEST_F(SpellSelectTest, PointOutOfRangeIsPulledIn) {
   Enemy(5000, 16375);  // Its body is within reach, its centre is not.
   scene.Spell(hero, {.maxDist = 6000, .castPosType = ToInt(SpellCastPosType::AnyPosition)});
@@ -86,6 +104,37 @@ TEST_F(SpellSelectTest, PointOutOfRangeIsPulledIn) {
   EXPECT_FALSE(cast->selectTarget);
   EXPECT_NEAR(cast->selectPosition->z, 15900, 1);
   EXPECT_EQ(target->posZ, 16375);
+}
+
+TEST_F(SpellSelectTest, ManualPositionCastAtAFarEnemyAimsShortAndPauses) {
+  Enemy(5000, 19000);
+  // Its test cast reaches the enemy 9000 away; the cast itself reaches 6000.
+  scene.Spell(hero, {.categoryParam = ToInt(SpellCategoryParam::Manual),
+                     .priority = 1,
+                     .attackTime = 300,
+                     .maxDist = 6000,
+                     .castPosType = ToInt(SpellCastPosType::AnyPosition),
+                     .castTargetAddDistance = 3000,
+                     .testEffectTargetType = ToInt(EffectTargetType::Enemy),
+                     .testEffectAreaType = 1});
+  scene.battle().autoFightHeroes = {hero.objId};
+  ASSERT_TRUE(Try());
+  EXPECT_EQ(cast->selectPosition->x, 5000);
+  EXPECT_NEAR(cast->selectPosition->z, 15900, 1);
+  scene.ClearOutputs();
+
+  AIHeroBehavior::HeroAIStartCastSpell(hero, *target, *cast);
+
+  const auto codes = scene.OutputCodes();
+  const auto shown = std::find(codes.begin(), codes.end(), BattleIOType::CastSpellSelectTestResult);
+  const auto frozen = std::find(codes.begin(), codes.end(), BattleIOType::SuperSpellTimeFreeze);
+  ASSERT_NE(frozen, codes.end());
+  EXPECT_LT(shown, frozen);
+  // The view is shown the enemy that was chosen, not the point that the cast aims at.
+  EXPECT_EQ(
+      scene.Outputs<CastSpellSelectTestResultOutput>(BattleIOType::CastSpellSelectTestResult).at(0).selectTargetPosZ,
+      19000);
+  EXPECT_TRUE(scene.runner()._pauseBattle);
 }
 
 TEST_F(SpellSelectTest, TargetFollowsTheWantedLineUnlessOneIsForced) {
