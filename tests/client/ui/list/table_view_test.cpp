@@ -69,5 +69,117 @@ TEST_F(TableViewTest, OnlyTheRowsInViewHaveCells) {
   EXPECT_EQ(TakeCalls(), "fill101 fill102 fill103 fill104 fill105 fill106");
 }
 
+TEST_F(TableViewTest, AnEmptyViewIgnoresMovesUntilRowsAreAppended) {
+  Build(0, 50, 10);
+  view->ReloadData();
+  view->MoveToTop();
+  view->MoveToBottom(true);
+  view->MoveToRow(0);
+  view->RefreshVisibleRowHeight();
+  view->SetScrollY(100);
+  view->UpdateScrollY(100);
+  Step();
+  EXPECT_TRUE(view->isEmpty);
+  EXPECT_FLOAT_EQ(view->content().rect().height, 0);
+  EXPECT_FLOAT_EQ(Placeholder(0).preferredHeight, 0);
+  EXPECT_FLOAT_EQ(Placeholder(1).preferredHeight, 0);
+  EXPECT_FALSE(view->GetCellAtRow(0));
+  EXPECT_EQ(TakeCalls(), "");
+
+  RunLua("Count = 3");
+  view->ExtendRowCount(3);
+  EXPECT_FALSE(view->isEmpty);
+  EXPECT_FLOAT_EQ(view->content().rect().height, 170);
+  EXPECT_TRUE(view->visibleCells().empty());
+  view->SetScrollY(0);
+  Step();
+  EXPECT_THAT(KeysOf(view->visibleCells()), ElementsAre(0, 1, 2));
+}
+
+TEST_F(TableViewTest, ARowEnteringAtTheTopTallerThanPlannedLeavesTheScreenStill) {
+  Build(20, 50, 0);
+  view->ReloadData();
+  view->UpdateScrollY(600);
+  Step();
+  ASSERT_EQ(view->visibleRowRange(), (Range{11, 7}));
+
+  RunLua("Actual = {[10] = 80}");
+  view->UpdateScrollY(500);
+  Step();
+
+  EXPECT_EQ(view->visibleRowRange(), (Range{9, 7}));
+  EXPECT_FLOAT_EQ(view->GetCellAtRow(9)->height(), 80);
+  EXPECT_FLOAT_EQ(view->content().rect().height, 1030);
+  EXPECT_FLOAT_EQ(view->content().anchoredPosition.y, 530);
+  EXPECT_FLOAT_EQ(TopOf(10), 530);
+  Step();
+  EXPECT_NEAR(view->scrollY(), 530, 1e-3);
+}
+
+TEST_F(TableViewTest, AsynchronousRowsArriveOnePerIntervalAndFadeIn) {
+  Build(10, 50, 0, 120);
+  std::vector<std::string> events;
+  view->onCellVisibilityChanged.Add(
+      [&](int32_t row, bool visible) { events.push_back(Format("{0}{1}", row, visible)); });
+  view->ReloadData(false, true);
+  EXPECT_TRUE(view->IsLoading());
+
+  std::vector<size_t> built;
+  for (int frame = 0; frame < 3; ++frame) {
+    Step(0.05f);
+    built.push_back(view->visibleCells().size());
+  }
+
+  EXPECT_THAT(built, ElementsAre(1, 2, 3));
+  EXPECT_FALSE(view->IsLoading());
+  EXPECT_EQ(TakeCalls(), "fill1 fill2 fill3");
+  EXPECT_THAT(events, ElementsAre("0True", "1True", "2True"));
+  const float alpha = view->GetCellAtRow(2)->alphaGroup().alpha;
+  EXPECT_GT(alpha, 0);
+  EXPECT_LT(alpha, 1);
+  StepFrames(30);
+  EXPECT_FLOAT_EQ(view->GetCellAtRow(2)->alphaGroup().alpha, 1);
+}
+
+TEST_F(TableViewTest, AJumpPastTheShownRowsRebuildsAtOnceAndDropsTheQueue) {
+  Build(100, 50, 0);
+  std::vector<std::string> events;
+  view->ReloadData(false, true);
+  Step(0.05f);
+  view->onCellVisibilityChanged.Add(
+      [&](int32_t row, bool visible) { events.push_back(Format("{0}{1}", row, visible)); });
+
+  view->UpdateScrollY(3010);
+  Step(0.05f);
+
+  EXPECT_FALSE(view->IsLoading());
+  EXPECT_THAT(KeysOf(view->visibleCells()), ElementsAre(60, 61, 62, 63, 64, 65, 66));
+  // The frame's update built row 1 before the refresh; the rows still queued leave the range too, each once.
+  ASSERT_EQ(events.size(), 1u + 6u + 7u);
+  EXPECT_THAT(std::vector(events.begin(), events.begin() + 8),
+              ElementsAre("1True", "0False", "1False", "2False", "3False", "4False", "5False", "60True"));
+  EXPECT_EQ(source->_numInstancesCreated, 7);
+}
+
+TEST_F(TableViewTest, AReloadAtTheBottomStaysThereWhenCellsReportOtherHeights) {
+  Build(20, 50, 10);
+  RunLua("Actual = {} for row = 1, 20 do Actual[row] = 70 end");
+  view->ReloadData(true);
+
+  EXPECT_FLOAT_EQ(view->scrollY(), view->scrollableHeight());
+  EXPECT_TRUE(view->IsInBottom());
+  // Rows 14 to 19 were filled at 70 in place of 50.
+  EXPECT_FLOAT_EQ(view->content().rect().height, 50 + 19 * 60 + 6 * 20);
+
+  view->UpdateScrollY(view->scrollableHeight() - 2);
+  EXPECT_TRUE(view->IsInBottom());
+  view->UpdateScrollY(view->scrollableHeight() - 3);
+  EXPECT_FALSE(view->IsInBottom());
+
+  view->SetScrollY(1e6f);
+  EXPECT_FLOAT_EQ(view->scrollY(), view->GetScrollYForRow(19, true));
+  EXPECT_FLOAT_EQ(view->GetScrollYForRow(19, false) - view->GetScrollYForRow(19, true), 80);
+}
+
 }  // namespace
 }  // namespace Brask
