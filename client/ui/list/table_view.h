@@ -1,24 +1,7 @@
 // The virtualised vertical list: only the rows in the viewport have cells, and two placeholders stand for the rest.
 #pragma once
 
-#include <cstdint>
-#include <deque>
-#include <map>
-#include <string>
-
-#include "client/ui/list/line_sizes.h"
-#include "client/ui/list/list_cell.h"
-#include "platform/ui/scroll_container.h"
-
-namespace Brask::UIControl {
-
-// A row (or, in the horizontal list, a column) waiting to be built.
-struct AsyncLoadTableCellRequest {
-  int32_t row = 0;
-  float delta = 0;  // Seconds still to wait once it is at the head of the queue.
-};
-
-}  // namespace Brask::UIControl
+#include "client/ui/list/line_list_view.h"
 
 namespace Brask::Halvard {
 
@@ -48,89 +31,55 @@ class ITableViewDataSource {
   ~ITableViewDataSource() = default;
 };
 
-// On the object of a scroll container whose content has a vertical layout. The content's height must be its size
-// delta: it is not stretched vertically. Scroll offsets are content units below the content's top.
-class TableView : public Engine::UiComponent {
+// On the object of a scroll container whose content has a vertical layout and is not stretched vertically. Scroll
+// offsets are content units below the content's top. A row out of range is an IndexError.
+class TableView : public LineListView {
  public:
-  using CellVisibilityChangeEvent = Engine::Event<int32_t, bool>;
+  TableView() : LineListView(Engine::kVertical, 0.05f) {}
 
-  void ReloadData(bool isBottom = false, bool asyncLoad = false);
-  void ExtendRowCount(int32_t additionCount);
-  void RefreshVisibleRowHeight();
-  void MoveToTop(bool asyncLoad = false);
-  void MoveToBottom(bool asyncLoad = false);
-  void MoveToRow(int32_t row, bool above = true, bool reloadAll = false, bool asyncLoad = false);
-  // The offset of the row's top edge, or with `above` false of its bottom edge.
-  float GetScrollYForRow(int32_t row, bool above);
-  void UpdateScrollY(float value);
-  float scrollY() const { return m_scrollY; }
-  void SetScrollY(float value);
-  bool IsInBottom() const { return m_scrollY >= scrollableHeight() - 2; }
-  bool IsLoading() const { return !m_LoadingCellRequests.empty(); }
-  void RefreshVisibleCells();
-  void RefreshVisibleRows();
-  void RecalculateVisibleRowsFromScratch(bool asyncLoad);
-  Ptr<TableViewCell> GetCellAtRow(int32_t row) const;
+  // Ends at the top, or at the bottom.
+  void ReloadData(bool isBottom = false, bool asyncLoad = false) { ReloadLines(isBottom, asyncLoad); }
+  // The new rows show from the next refresh.
+  void ExtendRowCount(int32_t additionCount) { ExtendLineCount(additionCount); }
+  void RefreshVisibleRowHeight() { RemeasureLines(); }
+  void MoveToTop(bool asyncLoad = false) { MoveToStart(asyncLoad); }
+  void MoveToBottom(bool asyncLoad = false) { MoveToEnd(asyncLoad); }
+  // Puts the row's top edge, or with `above` false its bottom edge, at the top of the viewport.
+  void MoveToRow(int32_t row, bool above = true, bool reloadAll = false, bool asyncLoad = false) {
+    MoveToLine(row, above, reloadAll, asyncLoad);
+  }
+  float GetScrollYForRow(int32_t row, bool above) { return ScrollForLine(row, above); }
+  void UpdateScrollY(float value) { UpdateScroll(value); }
+  float scrollY() const { return scroll(); }
+  void SetScrollY(float value) { SetScroll(value, false); }
+  bool IsInBottom() const { return scroll() >= scrollableLength() - 2; }
+  void RefreshVisibleRows() { RefreshVisibleLines(); }
+  void RecalculateVisibleRowsFromScratch(bool asyncLoad) { RecalculateVisibleLinesFromScratch(asyncLoad); }
+  Ptr<TableViewCell> GetCellAtRow(int32_t row) const { return dynamic_cast<TableViewCell*>(CellAt(row).get()); }
   // For data sources: a pooled cell, activated.
   Ptr<TableViewCell> GetReusableCell(const std::string& reuseIdentifier) {
-    return m_reusableCells.Take(reuseIdentifier);
+    return dynamic_cast<TableViewCell*>(TakeReusableCell(reuseIdentifier).get());
   }
 
-  const std::map<int32_t, Engine::Handle<TableViewCell>>& visibleCells() const { return m_visibleCells; }
-  Engine::UiTransform& content() const { return *m_scroller->content; }
-  Range visibleRowRange() const { return m_visibleRowRange; }
-  float scrollableHeight() const;
-  float viewportHeight() const;
-  Ptr<ITableViewDataSource> dataSource() const;
-  // The source must be an engine object; it is dropped with it.
-  void SetDataSource(Ptr<ITableViewDataSource> source);
-
-  float cellLoadDeltaTime = 0.05f;  // Seconds.
-  float cellFadeInDuration = 0.3f;  // Seconds; 0 or less fades nothing.
-  CellVisibilityChangeEvent onCellVisibilityChanged;
-  bool isEmpty = true;
-  // Reloads at the next update.
-  bool m_requiresReload = false;
+  float scrollableHeight() const { return scrollableLength(); }
+  float viewportHeight() const { return viewportLength(); }
+  Ptr<ITableViewDataSource> dataSource() const { return m_dataSource.get(); }
+  void SetDataSource(Ptr<ITableViewDataSource> source) {
+    m_dataSource.Set(source);
+    m_requiresReload = false;
+  }
 
  protected:
-  void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnUpdate() override;
-  void OnLateUpdate() override;
+  int32_t CountLines() override { return m_dataSource.Required().GetNumberOfRowsForTableView(*this); }
+  float MeasureLine(int32_t row) override { return m_dataSource.Required().GetHeightForRowInTableView(*this, row); }
+  ListCell& LoadCell(int32_t row) override { return m_dataSource.Required().LoadCellForRowInTableView(*this, row); }
+  float FillCell(ListCell& cell, int32_t row) override {
+    return m_dataSource.Required().RefreshCellView(static_cast<TableViewCell&>(cell), row);
+  }
+  void SizeCell(ListCell& cell, float height) override { static_cast<TableViewCell&>(cell).SetHeight(height); }
 
  private:
-  ITableViewDataSource& source() const;
-  float spacing() const { return m_rowLayout->spacing; }
-  float paddingTop() const { return static_cast<float>(m_rowLayout->padding.top); }
-  float paddingBottom() const { return static_cast<float>(m_rowLayout->padding.bottom); }
-  float contentHeight() const { return content().rect().size().y; }
-  void FetchRowHeight(int32_t row);
-  void SetNormalizedFromScroll(float scroll);
-  void ApplyContentHeight();
-  Range ComputeVisibleRows();
-  bool AddRow(int32_t row, bool atEnd);
-  void HideRow(int32_t row);
-  void ClearAllRows();
-  void SetInitialVisibleRows(bool asyncLoad);
-  void UpdatePaddingElements();
-  void LoadNextQueuedRow();
-
-  Engine::Handle<Engine::VerticalLayout> m_rowLayout;
-  Engine::Handle<Engine::ScrollContainer> m_scroller;
-  Engine::Handle<Engine::SizeElement> m_topContentPlaceHolder;
-  Engine::Handle<Engine::SizeElement> m_bottomContentPlaceholder;
-  Engine::Transient<LineSizes> m_rowHeights;
-  Engine::Transient<std::map<int32_t, Engine::Handle<TableViewCell>>> m_visibleCells;
-  Engine::Transient<Range> m_visibleRowRange;
-  Engine::Transient<CellPool<TableViewCell>> m_reusableCells;
-  Engine::Transient<std::deque<UIControl::AsyncLoadTableCellRequest>> m_LoadingCellRequests;
-  Engine::Transient<Engine::Handle<Engine::Object>> m_dataSourceOwner;
-  Engine::Transient<ITableViewDataSource*> m_dataSource;
-  Engine::Transient<float> m_scrollY;
-  Engine::Transient<bool> m_requiresRefresh;
-  Engine::Transient<bool> m_contentRectYChange;
-  Engine::Transient<Engine::ListenerId> m_scrollListener;
+  Engine::Transient<DataSourceSlot<ITableViewDataSource>> m_dataSource;
 };
 
 }  // namespace Brask::Halvard
