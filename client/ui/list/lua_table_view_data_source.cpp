@@ -22,13 +22,10 @@ int32_t LuaTableViewDataSource::GetNumberOfRowsForTableView(TableView&) {
 }
 
 float LuaTableViewDataSource::GetHeightForRowInTableView(TableView&, int32_t row) {
-  const Lua::Value height = LuaSource::Ask(_luaBehaviour.get(), "GetHeightForRow", row + 1);
-  const auto fallback = [this] {
-    if (!_cellTemplate) throw StateError("A row without a height of its own needs the fixed cell template");
-    return _cellTemplate->uiTransform().rect().size().y;
-  };
-  const float size = LuaSource::SizeOr(height, -1);
-  return size > 0 ? size : fallback();
+  const float height = LuaSource::SizeOr(LuaSource::Ask(_luaBehaviour.get(), "GetHeightForRow", row + 1), 0);
+  if (height > 0) return height;
+  if (!_cellTemplate) throw StateError("A row without a height of its own needs the fixed cell template");
+  return _cellTemplate->uiTransform().rect().height;
 }
 
 TableViewCell& LuaTableViewDataSource::LoadCellForRowInTableView(TableView& tableView, int32_t row) {

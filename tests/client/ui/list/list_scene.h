@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/image.h"
 #include "platform/ui/scroll_container.h"
 #include "tests/support/client/client_test.h"
 
@@ -16,9 +17,11 @@ class ListScene : public ClientTest {
     RunLua("Calls = {}");
   }
 
-  // A view of that size whose content runs along the axis from the top or the left edge.
+  // A view of that size in the middle of the screen, whose content runs along the axis from the top or the left edge.
+  // Drags on it scroll.
   Engine::ScrollContainer& MakeScroller(const Engine::Vec2& size, Engine::Axis axis) {
     Engine::UiTransform& view = Engine::UiTransform::Create("list", &canvas.transform(), size);
+    view.object().AddComponent<Engine::Image>();
     auto& scroller = view.object().AddComponent<Engine::ScrollContainer>();
     scroller.viewport = view;
     scroller.horizontal = axis == Engine::kHorizontal;
@@ -58,6 +61,8 @@ class ListScene : public ClientTest {
     for (const auto& [key, value] : map) keys.push_back(key);
     return keys;
   }
+
+  static constexpr Engine::Vec2 kMiddle{960, 540};
 
   Engine::Canvas& canvas = Engine::SceneObject::Create("canvas").AddComponent<Engine::Canvas>();
 };
