@@ -101,9 +101,7 @@ void GridView::AddRowWithCells(int32_t row, bool atEnd) {
   AddRowCells(row);
 }
 
-void GridView::HideRow(int32_t row) {
-  if (row == m_visibleRowRange.from) m_visibleRowRange.from = row + 1;
-  --m_visibleRowRange.count;
+void GridView::ReleaseLine(int32_t row) {
   if (m_visiableRows.contains(row)) StoreRowForReuse(row);
   onRowVisibilityChanged.Invoke(row, false);
 }
@@ -126,13 +124,6 @@ void GridView::StoreRowForReuse(int32_t row) {
   element->object().SetActive(false);
 }
 
-void GridView::ClearAllRows() {
-  const int32_t first = m_visibleRowRange.from;
-  const int32_t last = Ranges::Last(m_visibleRowRange);
-  for (int32_t row = first; row <= last; ++row) HideRow(row);
-  m_visibleRowRange = Halvard::Range{};
-}
-
 void GridView::SetInitialVisibleRows(AsyncLoadMode loadMode) {
   const Halvard::Range shown = VisibleLines();
   for (int32_t row = shown.from; row <= Ranges::Last(shown); ++row) {
@@ -142,7 +133,7 @@ void GridView::SetInitialVisibleRows(AsyncLoadMode loadMode) {
       AddRowWithCells(row, true);
     }
   }
-  m_visibleRowRange = shown;
+  m_visibleRange = shown;
   UpdatePaddingElements(shown);
 }
 
@@ -150,7 +141,7 @@ void GridView::RecalculateVisibleRowsFromScratch(AsyncLoadMode loadMode) {
   // An empty grid has no row 0 to start from.
   if (m_lines.empty()) return;
   m_asyncLoadRequests.clear();
-  ClearAllRows();
+  ClearAllLines();
   SetInitialVisibleRows(loadMode);
 }
 
@@ -158,25 +149,22 @@ void GridView::RefreshVisibleRows() {
   m_requiresRefresh = false;
   if (isEmpty || m_lines.empty()) return;
   const Halvard::Range shown = VisibleLines();
-  const Halvard::Range old = m_visibleRowRange;
-  if (Ranges::Last(old) < shown.from || Ranges::Last(shown) < old.from) {
-    RecalculateVisibleRowsFromScratch(AsyncLoadMode::None);
-    return;
-  }
-  for (int32_t row = old.from; row < shown.from; ++row) HideRow(row);
-  for (int32_t row = Ranges::Last(shown) + 1; row <= Ranges::Last(old); ++row) HideRow(row);
-  for (int32_t row = m_visibleRowRange.from - 1; row >= shown.from; --row) AddRowWithCells(row, false);
-
+  // Read once: rows queued by this refresh do not count.
   const bool queueBusy = !m_asyncLoadRequests.empty();
   const AsyncLoadMode headMode = queueBusy ? m_asyncLoadRequests.front().mode : AsyncLoadMode::None;
-  for (int32_t row = Ranges::Last(old) + 1; row <= Ranges::Last(shown); ++row) {
+  const auto addAfter = [&](int32_t row) {
     if (queueBusy) {
       m_asyncLoadRequests.push_back({headMode, row, 0, cellLoadDeltaTime});
     } else {
       AddRowWithCells(row, true);
     }
+  };
+  if (!ShiftVisibleLines(
+          shown, [this](int32_t row) { AddRowWithCells(row, false); }, addAfter)) {
+    RecalculateVisibleRowsFromScratch(AsyncLoadMode::None);
+    return;
   }
-  m_visibleRowRange = shown;
+  m_visibleRange = shown;
   UpdatePaddingElements(shown);
 }
 
@@ -190,7 +178,7 @@ void GridView::LoadNextStep() {
   head.delta -= Time().deltaTime();
   if (head.delta > 0) return;
   const int32_t row = head.row;
-  if (!Ranges::Contains(m_visibleRowRange, row)) {
+  if (!Ranges::Contains(m_visibleRange, row)) {
     m_asyncLoadRequests.pop_front();
     return;
   }
@@ -221,7 +209,7 @@ void GridView::ReloadData(bool isBottom, AsyncLoadMode loadMode) {
     return;
   }
   m_scroller->StopMovement();
-  ClearAllRows();
+  ClearAllLines();
   m_totalCellNum = source().GetTotalNumberOfCellsForGridView(*this);
   const int32_t rows = source().GetNumberOfRowsForGridView(*this);
   m_lines.Reset(rows);
@@ -261,17 +249,11 @@ void GridView::ExtendRowCount(int32_t additionCount) {
 }
 
 void GridView::MoveToTop(AsyncLoadMode loadMode) {
-  if (m_lines.empty()) return;
-  m_scroll = 0;
-  RecalculateVisibleRowsFromScratch(loadMode);
-  UpdateScroll(0);
+  MoveToEdge(false, [&] { RecalculateVisibleRowsFromScratch(loadMode); });
 }
 
 void GridView::MoveToBottom(AsyncLoadMode loadMode) {
-  if (m_lines.empty()) return;
-  m_scroll = scrollableLength();
-  RecalculateVisibleRowsFromScratch(loadMode);
-  UpdateScroll(scrollableLength());
+  MoveToEdge(true, [&] { RecalculateVisibleRowsFromScratch(loadMode); });
 }
 
 void GridView::MoveToRow(int32_t row, bool above) {

@@ -85,7 +85,7 @@ class GridView : public VirtualList {
 
   const CellMap& visibleCells() const { return m_visibleCells; }
   const RowMap& visiableRows() const { return m_visiableRows; }
-  Halvard::Range visibleRowRange() const { return m_visibleRowRange; }
+  Halvard::Range visibleRowRange() const { return m_visibleRange; }
   float viewportHeight() const { return viewportLength(); }
   float scrollableHeight() const { return scrollableLength(); }
   int32_t columnCount() const { return static_cast<int32_t>(m_columnWidths.size()); }
@@ -115,9 +115,8 @@ class GridView : public VirtualList {
   void AddRowCells(int32_t row);
   Ptr<GridViewCell> AddCell(int32_t row, int32_t column);
   void AddRowWithCells(int32_t row, bool atEnd);
-  void HideRow(int32_t row);
+  void ReleaseLine(int32_t row) override;
   void StoreRowForReuse(int32_t row);
-  void ClearAllRows();
   void SetInitialVisibleRows(AsyncLoadMode loadMode);
   void FadeIn(GridViewCell& cell) const;
   void LoadNextStep();
@@ -127,7 +126,6 @@ class GridView : public VirtualList {
   Engine::Transient<std::vector<float>> m_columnWidths;
   Engine::Transient<CellMap> m_visibleCells;
   Engine::Transient<RowMap> m_visiableRows;
-  Engine::Transient<Halvard::Range> m_visibleRowRange;
   Engine::Transient<CellPool<GridViewCell>> m_reusableCells;
   Engine::Transient<std::deque<Engine::Handle<Engine::SizeElement>>> m_reusableRows;
   Engine::Transient<std::deque<AsyncLoadRequest>> m_asyncLoadRequests;

@@ -67,22 +67,13 @@ bool LineListView::AddLine(int32_t line, bool atEnd) {
   return reported;
 }
 
-void LineListView::HideLine(int32_t line) {
-  if (line == m_visibleRange.from) m_visibleRange.from = line + 1;
-  --m_visibleRange.count;
+void LineListView::ReleaseLine(int32_t line) {
   if (const auto found = m_visibleCells.find(line); found != m_visibleCells.end()) {
     const Handle<ListCell> cell = found->second;
     m_visibleCells.erase(found);
     if (cell) m_reusableCells.Store(*cell);
   }
   onCellVisibilityChanged.Invoke(line, false);
-}
-
-void LineListView::ClearAllLines() {
-  const int32_t first = m_visibleRange.from;
-  const int32_t last = Ranges::Last(m_visibleRange);
-  for (int32_t line = first; line <= last; ++line) HideLine(line);
-  m_visibleRange = Range{};
 }
 
 void LineListView::SetInitialVisibleLines(bool asyncLoad) {
@@ -111,23 +102,20 @@ void LineListView::RefreshVisibleLines() {
   m_requiresRefresh = false;
   if (isEmpty || m_lines.empty()) return;
   const Range shown = VisibleLines();
-  const Range old = m_visibleRange;
-  if (Ranges::Last(old) < shown.from || Ranges::Last(shown) < old.from) {
-    RecalculateVisibleLinesFromScratch(false);
-    return;
-  }
-  for (int32_t line = old.from; line < shown.from; ++line) HideLine(line);
-  for (int32_t line = Ranges::Last(shown) + 1; line <= Ranges::Last(old); ++line) HideLine(line);
-
   bool reportedBefore = false;
-  for (int32_t line = m_visibleRange.from - 1; line >= shown.from; --line) reportedBefore |= AddLine(line, false);
+  // Read once: lines queued by this refresh do not count.
   const bool queueBusy = !m_LoadingCellRequests.empty();
-  for (int32_t line = Ranges::Last(old) + 1; line <= Ranges::Last(shown); ++line) {
+  const auto addBefore = [&](int32_t line) { reportedBefore |= AddLine(line, false); };
+  const auto addAfter = [&](int32_t line) {
     if (queueBusy) {
       m_LoadingCellRequests.push_back({line, cellLoadDeltaTime});
     } else {
       AddLine(line, true);
     }
+  };
+  if (!ShiftVisibleLines(shown, addBefore, addAfter)) {
+    RecalculateVisibleLinesFromScratch(false);
+    return;
   }
 
   const float lengthBefore = contentLength();
@@ -201,18 +189,11 @@ void LineListView::RemeasureLines() {
 }
 
 void LineListView::MoveToStart(bool asyncLoad) {
-  if (m_lines.empty()) return;
-  m_scroll = 0;
-  RecalculateVisibleLinesFromScratch(asyncLoad);
-  UpdateScroll(0);
+  MoveToEdge(false, [&] { RecalculateVisibleLinesFromScratch(asyncLoad); });
 }
 
 void LineListView::MoveToEnd(bool asyncLoad) {
-  if (m_lines.empty()) return;
-  m_scroll = scrollableLength();
-  RecalculateVisibleLinesFromScratch(asyncLoad);
-  // Only the vertical list's cells can have changed the content's length meanwhile.
-  UpdateScroll(axis() == kVertical ? scrollableLength() : m_scroll);
+  MoveToEdge(true, [&] { RecalculateVisibleLinesFromScratch(asyncLoad); });
 }
 
 void LineListView::MoveToLine(int32_t line, bool above, bool reloadAll, bool asyncLoad) {

@@ -68,13 +68,11 @@ class LineListView : public VirtualList {
 
  private:
   bool AddLine(int32_t line, bool atEnd);
-  void HideLine(int32_t line);
-  void ClearAllLines();
+  void ReleaseLine(int32_t line) override;
   void SetInitialVisibleLines(bool asyncLoad);
   void LoadNextQueuedLine();
 
   Engine::Transient<CellMap> m_visibleCells;
-  Engine::Transient<Halvard::Range> m_visibleRange;
   Engine::Transient<CellPool<ListCell>> m_reusableCells;
   Engine::Transient<std::deque<UIControl::AsyncLoadTableCellRequest>> m_LoadingCellRequests;
 };

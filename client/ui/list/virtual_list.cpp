@@ -9,6 +9,7 @@
 namespace Brask {
 
 using namespace Engine;
+namespace Ranges = Halvard::RangeExtensions;
 
 void ThrowNoDataSource() { throw StateError("The list has no data source"); }
 
@@ -108,6 +109,38 @@ void VirtualList::UpdatePaddingElements(Halvard::Range range) {
 void VirtualList::ZeroPlaceholders() {
   Preferred(*m_placeholderBefore) = 0;
   Preferred(*m_placeholderAfter) = 0;
+}
+
+void VirtualList::HideLine(int32_t line) {
+  if (line == m_visibleRange.from) m_visibleRange.from = line + 1;
+  --m_visibleRange.count;
+  ReleaseLine(line);
+}
+
+void VirtualList::ClearAllLines() {
+  const int32_t first = m_visibleRange.from;
+  const int32_t last = Ranges::Last(m_visibleRange);
+  for (int32_t line = first; line <= last; ++line) HideLine(line);
+  m_visibleRange = Halvard::Range{};
+}
+
+bool VirtualList::ShiftVisibleLines(Halvard::Range shown, const std::function<void(int32_t)>& addBefore,
+                                    const std::function<void(int32_t)>& addAfter) {
+  const Halvard::Range old = m_visibleRange;
+  if (Ranges::Last(old) < shown.from || Ranges::Last(shown) < old.from) return false;
+  for (int32_t line = old.from; line < shown.from; ++line) HideLine(line);
+  for (int32_t line = Ranges::Last(shown) + 1; line <= Ranges::Last(old); ++line) HideLine(line);
+  for (int32_t line = m_visibleRange.from - 1; line >= shown.from; --line) addBefore(line);
+  for (int32_t line = Ranges::Last(old) + 1; line <= Ranges::Last(shown); ++line) addAfter(line);
+  return true;
+}
+
+void VirtualList::MoveToEdge(bool end, const std::function<void()>& rebuild) {
+  if (m_lines.empty()) return;
+  m_scroll = end ? scrollableLength() : 0;
+  rebuild();
+  // Only a vertical list's cells can have changed the content's length meanwhile.
+  UpdateScroll(end && axis_ == kVertical ? scrollableLength() : m_scroll);
 }
 
 float& VirtualList::Preferred(SizeElement& element) const {

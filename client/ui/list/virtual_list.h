@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "client/ui/list/line_sizes.h"
 #include "platform/ui/layout.h"
@@ -79,6 +80,17 @@ class VirtualList : public Engine::UiComponent {
   void UpdatePaddingElements(Halvard::Range range);
   void ZeroPlaceholders();
 
+  // Pools what the line has and raises the visibility event.
+  virtual void ReleaseLine(int32_t line) = 0;
+  void HideLine(int32_t line);
+  void ClearAllLines();
+  // Brings the shown lines from the stored range to `shown`: hides those that left, then adds those that came in
+  // before, nearest first, and those that came in after. False, having done nothing, when the two do not meet.
+  bool ShiftVisibleLines(Halvard::Range shown, const std::function<void(int32_t)>& addBefore,
+                         const std::function<void(int32_t)>& addAfter);
+  // Jumps to the first or the last line and rebuilds. An empty list has no line to go to.
+  void MoveToEdge(bool end, const std::function<void()>& rebuild);
+
   Engine::Handle<Engine::ScrollContainer> m_scroller;
   Engine::Handle<Engine::LayoutContainer> m_layout;
   Engine::Handle<Engine::SizeElement> m_placeholderBefore;
@@ -87,6 +99,8 @@ class VirtualList : public Engine::UiComponent {
   Engine::Transient<float> m_scroll;
   Engine::Transient<bool> m_requiresRefresh;
   Engine::Transient<bool> m_contentChange;
+  // The lines shown, including those whose elements still wait in a queue.
+  Engine::Transient<Halvard::Range> m_visibleRange;
 
  private:
   float& Preferred(Engine::SizeElement& element) const;
