@@ -18,6 +18,7 @@ constexpr const char* kRows = R"(
   return {
     GetNumberOfRows = function(self) return Count end,
     GetHeightForRow = function(self, row) return Height end,
+    GetCellTemplateForTableView = function(self, row) return Template end,
     GetCellInTableView = function(self, row, cell)
       Calls[#Calls + 1] = 'fill' .. row
       return Actual and Actual[row]
@@ -37,6 +38,7 @@ class TableViewTest : public ListScene {
       data._tableView = *view;
       data._cellTemplate = MakeTemplate<TableViewCell>({200, 40});
     });
+    SetGlobal("view", Ptr<TableView>(view));
   }
 
   // The row's top edge below the top of the content, as laid out.
@@ -179,6 +181,28 @@ TEST_F(TableViewTest, AReloadAtTheBottomStaysThereWhenCellsReportOtherHeights) {
   view->SetScrollY(1e6f);
   EXPECT_FLOAT_EQ(view->scrollY(), view->GetScrollYForRow(19, true));
   EXPECT_FLOAT_EQ(view->GetScrollYForRow(19, false) - view->GetScrollYForRow(19, true), 80);
+}
+
+TEST_F(TableViewTest, ScriptsHearOfRowsOutOfRangeAndOfMissingTemplates) {
+  Build(3, 0, 10);
+  Ptr<TableViewCell> fixed = source->_cellTemplate.get();
+  EXPECT_EQ(RunLua(R"(
+    view:ReloadData()
+    local ok, message = pcall(view.GetScrollYForRow, view, 3, true)
+    return view:GetCellAtRow(2).height, view:GetScrollYForRow(2, false), ok, message:find('not in a list') ~= nil)"),
+            "40.0 140.0 false true");
+
+  source->_cellTemplate = nullptr;
+  SetGlobal("Template", view->content());
+  EXPECT_EQ(RunLua(R"(
+    Height = 30
+    local ok, message = pcall(view.ReloadData, view)
+    return ok, message:find('without a cell template') ~= nil)"),
+            "false true");
+  SetGlobal("Template", fixed);
+  RunLua("view:ReloadData(false, false)");
+  EXPECT_THAT(KeysOf(view->visibleCells()), ElementsAre(0, 1, 2));
+  EXPECT_FLOAT_EQ(view->content().rect().height, 30 + 40 + 40);
 }
 
 }  // namespace
