@@ -5,6 +5,7 @@
 
 #include "client/ui/list/lua_source.h"
 #include "core/base/arith.h"
+#include "core/base/checked.h"
 #include "platform/animation/tween.h"
 #include "platform/system/application.h"
 #include "platform/system/clock.h"
@@ -146,7 +147,7 @@ void UISwapScrollView::ResetPositionsToIndex(int32_t toIndex) {
   if (items == 0) return;
   const int32_t start = Rem(Rem(toIndex, items) + items, items);
   for (int32_t step = 0; step < items; ++step) {
-    Item& slot = mChildren[Rem(start + step, items)];
+    Item& slot = At(mChildren, Rem(start + step, items));
     const int32_t index = toIndex + step;
     if (endless() || index < maxCount) {
       lastRealIndex = index;
@@ -159,7 +160,7 @@ void UISwapScrollView::ResetPositionsToIndex(int32_t toIndex) {
   }
 
   const Axis along = axis();
-  float offset = firstItemPos[along] - mChildren[start].itemRect->anchoredPosition[along];
+  float offset = firstItemPos[along] - At(mChildren, start).itemRect->anchoredPosition[along];
   if (!endless()) {
     const Vec2 size = content().rect().size();
     const Vec2 shown = viewport().rect().size();
@@ -172,6 +173,7 @@ void UISwapScrollView::ResetPositionsToIndex(int32_t toIndex) {
 void UISwapScrollView::RefreshVisibleItems() {
   const Axis along = axis();
   const float viewCentre = viewport().rect().center()[along];
+  // Filling an item runs a script, which may change the list: it is walked by index and read afresh.
   for (size_t k = 0; k < mChildren.size(); ++k) {
     Item& each = mChildren[k];
     if (!each.itemRect) continue;
@@ -189,7 +191,7 @@ void UISwapScrollView::RefreshVisibleItems() {
     } else {
       continue;
     }
-    UpdateUnlimitContentSize(each);
+    if (k < mChildren.size() && mChildren[k].itemRect) UpdateUnlimitContentSize(mChildren[k]);
   }
 }
 
@@ -232,7 +234,9 @@ void UISwapScrollView::DeleteItem(int32_t deleteIndex) {
       }
     }
   }
-  for (auto k = gone.rbegin(); k != gone.rend(); ++k) mChildren.erase(mChildren.begin() + static_cast<ptrdiff_t>(*k));
+  for (auto k = gone.rbegin(); k != gone.rend(); ++k) {
+    if (*k < mChildren.size()) mChildren.erase(mChildren.begin() + static_cast<ptrdiff_t>(*k));
+  }
 }
 
 void UISwapScrollView::ClearChildrenList() {

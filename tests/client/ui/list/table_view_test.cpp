@@ -58,6 +58,7 @@ TEST_F(TableViewTest, OnlyTheRowsInViewHaveCells) {
   EXPECT_FLOAT_EQ(view->content().rect().height, 59990);
   EXPECT_EQ(view->visibleRowRange(), (Range{0, 6}));
   EXPECT_EQ(TakeCalls(), "fill1 fill2 fill3 fill4 fill5 fill6");
+  EXPECT_EQ(view->GetCellAtRow(0)->object().name(), "VisiableCellInstance_1");
 
   view->UpdateScrollY(6000);
   Step();
