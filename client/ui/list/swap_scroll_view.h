@@ -72,7 +72,6 @@ class UISwapScrollView : public Engine::UiComponent {
   float extents = 0;  // Half the window's length along the axis.
   Engine::Transient<std::vector<Item>> mChildren;
   Engine::Transient<bool> mRequiresRefresh;
-  Engine::Vec2 tempVector;
   Engine::Vec2 anchor{0, 1};  // Of every item: the content's top left corner.
 
  private:

@@ -190,8 +190,9 @@ TEST_F(TableViewTest, ScriptsHearOfRowsOutOfRangeAndOfMissingTemplates) {
   EXPECT_EQ(RunLua(R"(
     view:ReloadData()
     local ok, message = pcall(view.GetScrollYForRow, view, 3, true)
-    return view:GetCellAtRow(2).height, view:GetScrollYForRow(2, false), ok, message:find('not in a list') ~= nil)"),
-            "40.0 140.0 false true");
+    return view.visibleCells[2].height, view.visibleRowRange.count, view:GetScrollYForRow(2, false), ok,
+           message:find('not in a list') ~= nil)"),
+            "40.0 3 140.0 false true");
 
   source->_cellTemplate = nullptr;
   SetGlobal("Template", view->content());
