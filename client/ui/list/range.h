@@ -22,7 +22,7 @@ constexpr bool Contains(const Range& range, int32_t line) {
 }  // namespace RangeExtensions
 }  // namespace Brask::Halvard
 
-// The grid and the horizontal list reach the same helpers under their own namespace.
+// The grid and the horizontal list reach the same functions under their own namespace.
 namespace Brask::UIControl {
 
 using Halvard::Range;
