@@ -99,24 +99,44 @@ TEST_F(TableViewTest, AnEmptyViewIgnoresMovesUntilRowsAreAppended) {
   EXPECT_THAT(KeysOf(view->visibleCells()), ElementsAre(0, 1, 2));
 }
 
-TEST_F(TableViewTest, ARowEnteringAtTheTopTallerThanPlannedLeavesTheScreenStill) {
-  Build(20, 50, 0);
+TEST_F(TableViewTest, ARowEnteringAtTheTopWithItsOwnHeightLeavesTheScreenStill) {
+  // Row 9 enters at the top as the view scrolls up from 600 to 500; it is planned at 50.
+  const struct {
+    int actual;
+    float contentHeight;
+    float contentY;
+  } cases[] = {{80, 1030, 530}, {50, 1000, 500}};
+  for (const auto& [actual, contentHeight, contentY] : cases) {
+    Build(20, 50, 0);
+    view->ReloadData();
+    view->UpdateScrollY(600);
+    Step();
+    ASSERT_EQ(view->visibleRowRange(), (Range{11, 7}));
+
+    RunLua(Format("Actual = {{}} Actual[10] = {0}", actual));
+    view->UpdateScrollY(500);
+    Step();
+
+    EXPECT_EQ(view->visibleRowRange(), (Range{9, 7}));
+    EXPECT_FLOAT_EQ(view->GetCellAtRow(9)->height(), static_cast<float>(actual));
+    EXPECT_FLOAT_EQ(view->content().rect().height, contentHeight);
+    EXPECT_FLOAT_EQ(view->content().anchoredPosition.y, contentY);
+    EXPECT_FLOAT_EQ(TopOf(10), contentY);
+    Step();
+    EXPECT_NEAR(view->scrollY(), contentY, 1e-3);
+    DestroyImmediate(view->object());
+  }
+}
+
+TEST_F(TableViewTest, ACellWithoutAnIdentifierIsPooledUnderItsClassName) {
+  Build(6, 50, 0);
+  source->_cellTemplate->_identifier.clear();
   view->ReloadData();
-  view->UpdateScrollY(600);
-  Step();
-  ASSERT_EQ(view->visibleRowRange(), (Range{11, 7}));
+  RunLua("Count = 0");
+  view->ReloadData();
 
-  RunLua("Actual = {[10] = 80}");
-  view->UpdateScrollY(500);
-  Step();
-
-  EXPECT_EQ(view->visibleRowRange(), (Range{9, 7}));
-  EXPECT_FLOAT_EQ(view->GetCellAtRow(9)->height(), 80);
-  EXPECT_FLOAT_EQ(view->content().rect().height, 1030);
-  EXPECT_FLOAT_EQ(view->content().anchoredPosition.y, 530);
-  EXPECT_FLOAT_EQ(TopOf(10), 530);
-  Step();
-  EXPECT_NEAR(view->scrollY(), 530, 1e-3);
+  EXPECT_FALSE(view->GetReusableCell("cell"));
+  EXPECT_TRUE(view->GetReusableCell("TableViewCell"));
 }
 
 TEST_F(TableViewTest, AsynchronousRowsArriveOnePerIntervalAndFadeIn) {
