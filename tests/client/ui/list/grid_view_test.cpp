@@ -122,6 +122,23 @@ TEST_F(GridViewTest, RowsEnteringBelowWhileStepsArePendingTakeTheHeadsMode) {
   EXPECT_EQ(view->visibleCells().size(), 9u);
 }
 
+TEST_F(GridViewTest, AQueuedRowThatCameBackWithItsCellsIsNotBuiltTwice) {
+  Build(30, 3, 10, 120);
+  view->cellLoadDeltaTime = 1;
+  view->ReloadData(false, Mode::OnceByRow);
+  view->UpdateScrollY(60);
+  Step(0.01f);
+  view->UpdateScrollY(0);
+  Step(0.01f);
+  ASSERT_EQ(CellsInRow(0), 3);
+
+  // The request for row 0 reaches the head of the queue now.
+  Step(1);
+
+  EXPECT_EQ(CellsInRow(0), 3);
+  EXPECT_EQ(source->_numInstancesCreated, 3);
+}
+
 TEST_F(GridViewTest, CountsThatAreNotNumbersFailTheReload) {
   Build(6, 3, 2, 300);
   RunLua("Rows = 'many'");
