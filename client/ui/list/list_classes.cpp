@@ -114,10 +114,6 @@ void PublishTables(Lua::Binder& binder) {
 }
 
 void PublishGrid(Lua::Binder& binder) {
-  binder.Enum<GridView::AsyncLoadMode>("xFrame.UIControl.GridView.AsyncLoadMode",
-                                       {{"None", GridView::AsyncLoadMode::None},
-                                        {"OnceByRow", GridView::AsyncLoadMode::OnceByRow},
-                                        {"OnceByCell", GridView::AsyncLoadMode::OnceByCell}});
   PublishCell<GridViewCell>(binder, "xFrame.UIControl.GridViewCell")
       .Property("height", &GridViewCell::height, &GridViewCell::SetHeight)
       .Property("width", &GridViewCell::width, &GridViewCell::SetWidth);
@@ -149,6 +145,10 @@ void PublishGrid(Lua::Binder& binder) {
       .Property("visibleRowRange", &GridView::visibleRowRange)
       .Property("viewportHeight", &GridView::viewportHeight)
       .Property("scrollableHeight", &GridView::scrollableHeight);
+  binder.Enum<GridView::AsyncLoadMode>("xFrame.UIControl.GridView.AsyncLoadMode",
+                                       {{"None", GridView::AsyncLoadMode::None},
+                                        {"OnceByRow", GridView::AsyncLoadMode::OnceByRow},
+                                        {"OnceByCell", GridView::AsyncLoadMode::OnceByCell}});
   binder.Class<LuaGridViewDataSource, Component>("xFrame.UIControl.LuaGridViewDataSource")
       .Field("luaComponent", &LuaGridViewDataSource::luaComponent)
       .Field("gridView", &LuaGridViewDataSource::gridView)
@@ -181,12 +181,6 @@ void PublishSwapViews(Lua::Binder& binder) {
       .Method("ClearChildrenList", &UISwapScrollView::ClearChildrenList)
       .Method("GetChildByRealIndex", &UISwapScrollView::GetChildByRealIndex)
       .Method("CreateTestItem", &UISwapScrollView::CreateTestItem);
-  binder.Enum<UISwapMoveScrollView::MoveType>(
-      "xFrame.UIControl.UISwapMoveScrollView.MoveType",
-      {{"BySpacing", UISwapMoveScrollView::MoveType::BySpacing}, {"BySpeed", UISwapMoveScrollView::MoveType::BySpeed}});
-  binder.Enum<UISwapMoveScrollView::MoveDirection>("xFrame.UIControl.UISwapMoveScrollView.MoveDirection",
-                                                   {{"forward", UISwapMoveScrollView::MoveDirection::forward},
-                                                    {"backward", UISwapMoveScrollView::MoveDirection::backward}});
   binder.Class<UISwapMoveScrollView, UISwapScrollView>("xFrame.UIControl.UISwapMoveScrollView")
       .Field("moveType", &UISwapMoveScrollView::moveType)
       .Field("moveSpeed", &UISwapMoveScrollView::moveSpeed)
@@ -195,6 +189,12 @@ void PublishSwapViews(Lua::Binder& binder) {
       .Field("moveDirection", &UISwapMoveScrollView::moveDirection)
       .Method("OnBeginDrag", &UISwapMoveScrollView::OnBeginDrag)
       .Method("OnEndDrag", &UISwapMoveScrollView::OnEndDrag);
+  binder.Enum<UISwapMoveScrollView::MoveType>(
+      "xFrame.UIControl.UISwapMoveScrollView.MoveType",
+      {{"BySpacing", UISwapMoveScrollView::MoveType::BySpacing}, {"BySpeed", UISwapMoveScrollView::MoveType::BySpeed}});
+  binder.Enum<UISwapMoveScrollView::MoveDirection>("xFrame.UIControl.UISwapMoveScrollView.MoveDirection",
+                                                   {{"forward", UISwapMoveScrollView::MoveDirection::forward},
+                                                    {"backward", UISwapMoveScrollView::MoveDirection::backward}});
 }
 
 void PublishPages(Lua::Binder& binder) {

@@ -139,6 +139,19 @@ TEST_F(GridViewTest, AQueuedRowThatCameBackWithItsCellsIsNotBuiltTwice) {
   EXPECT_EQ(source->_numInstancesCreated, 3);
 }
 
+TEST_F(GridViewTest, ScriptsChooseTheLoadMode) {
+  Build(6, 3, 2, 300);
+  SetGlobal("grid", Ptr<GridView>(view));
+  EXPECT_EQ(RunLua(R"(
+    local Modes = Brask.xFrame.UIControl.GridView.AsyncLoadMode
+    grid:ReloadData(false, Modes.OnceByCell)
+    return Modes.None, Modes.OnceByRow, Modes.OnceByCell, grid:IsLoading(), grid.isEmpty)"),
+            "0 1 2 true false");
+  Step();
+  EXPECT_EQ(RunLua("return grid:GetCellAtRowColumn(0, 0).width, grid:GetCellAtRowColumn(0, 1) == nil"), "80.0 true");
+  EXPECT_EQ(RunLua("return Brask.xFrame.UIControl.UISwapMoveScrollView.MoveType.BySpeed"), "1");
+}
+
 TEST_F(GridViewTest, CountsThatAreNotNumbersFailTheReload) {
   Build(6, 3, 2, 300);
   RunLua("Rows = 'many'");
