@@ -59,7 +59,7 @@ bool LineListView::AddLine(int32_t line, bool atEnd) {
   ListCell& cell = LoadCell(line);
   const float actual = FillCell(cell, line);
   const bool reported = actual != 0;
-  if (reported && m_lines.Set(line, line >= 1 ? actual + spacing() : actual)) m_contentChange = true;
+  if (reported && m_lines.SetElementSize(line, actual, spacing())) m_contentChange = true;
   SizeCell(cell, m_lines.ElementSize(line, spacing()));
   m_visibleCells[line] = cell;
   cell.transform().SetSiblingIndex(atEnd ? content().childCount() - 2 : 1);

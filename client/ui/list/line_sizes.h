@@ -26,9 +26,9 @@ class LineSizes {
   float size(int32_t line) const;
   // The size of the line's own element: the spacing taken off again.
   float ElementSize(int32_t line, float spacing) const { return line >= 1 ? size(line) - spacing : size(line); }
-  // The element's size with the spacing before it.
-  void SetElementSize(int32_t line, float elementSize, float spacing) {
-    Set(line, line >= 1 ? elementSize + spacing : elementSize);
+  // The element's size with the spacing before it. True when the line's size changed.
+  bool SetElementSize(int32_t line, float elementSize, float spacing) {
+    return Set(line, line >= 1 ? elementSize + spacing : elementSize);
   }
   // True when the size changed.
   bool Set(int32_t line, float size);
