@@ -4,6 +4,7 @@
 #include "client/lua/binder.h"
 #include "client/lua/engine/engine_classes.h"
 #include "client/net/net_classes.h"
+#include "client/ui/list/list_classes.h"
 #include "client/ui/ui_kit_classes.h"
 #include "client/view/view_classes.h"
 
@@ -14,6 +15,7 @@ void PublishClasses(const Lua::Interpreter& interpreter) {
   Lua::PublishEngine(binder);
   PublishFramework(binder);
   PublishNetworking(binder);
+  PublishUiLists(binder);
   PublishUiKit(binder);
   PublishPresentation(binder);
 }

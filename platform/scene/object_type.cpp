@@ -6,10 +6,10 @@
 
 namespace Brask::Engine {
 
-std::string ObjectType::name() const {
+std::string ObjectType::NameOf(std::type_index type) {
   const std::unique_ptr<char, decltype(&std::free)> readable(
-      abi::__cxa_demangle(index_.name(), nullptr, nullptr, nullptr), std::free);
-  const std::string full = readable ? readable.get() : index_.name();
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), std::free);
+  const std::string full = readable ? readable.get() : type.name();
   return full.substr(full.rfind(':') + 1);
 }
 

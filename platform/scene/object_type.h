@@ -28,7 +28,8 @@ class ObjectType {
 
   std::type_index index() const { return index_; }
   // Without its namespaces.
-  std::string name() const;
+  std::string name() const { return NameOf(index_); }
+  static std::string NameOf(std::type_index type);
   // True for derived classes too.
   bool Matches(const Object& object) const { return matches_(object); }
 

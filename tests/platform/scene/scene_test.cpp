@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include "core/base/error.h"
+#include "platform/scene/object_type.h"
 #include "platform/system/clock.h"
 #include "tests/support/platform/engine_test.h"
 
@@ -153,6 +154,13 @@ TEST_F(SceneTest, ALoadReplacesAllButTheLastingObjects) {
   EXPECT_TRUE(kept);
   EXPECT_THAT(TakeJournal(), ElementsAre("configured create", "configured enable"));
   EXPECT_EQ(FindComponent<Witness>()->object().scene().name(), "town");
+}
+
+TEST_F(SceneTest, AClassIsNamedWithoutItsNamespacesAlsoFromAnObjectsDynamicType) {
+  const Component& witness = AddWitness("w");
+
+  EXPECT_EQ(ObjectType::NameOf(typeid(witness)), "Witness");
+  EXPECT_EQ(ObjectType::Of<Transform>().name(), "Transform");
 }
 
 }  // namespace
