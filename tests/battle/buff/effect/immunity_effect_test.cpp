@@ -20,7 +20,10 @@ TEST_F(ImmunityEffectTest, TagImmunityHoldsUntilItsLastBuffEnds) {
   EXPECT_TRUE(present->needRemove);
 
   Dispel(*keeping);
+  Watch(hero, "hero", {Event::ImmueStater});
   EXPECT_FALSE(stun());
+  EXPECT_THAT(Heard(), ElementsAre("hero ImmueStater 10"));
+  EXPECT_TRUE(scene.Buff(hero, Tagged(BuffType2::Stun), {}, {.caster = &scene.Hero()}));
   Dispel(*stripping);
   EXPECT_TRUE(stun());
 }
