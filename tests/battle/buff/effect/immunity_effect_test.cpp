@@ -74,6 +74,14 @@ TEST_F(ImmunityEffectTest, TheNewerProtectionGrowsOnRefreshAndIsNotRefilled) {
 
   scene.AddBuff(hero, buff->DescId);
   EXPECT_EQ(At(hero.spellExt.immuneDeadlyHits, 0)->count, 4);
+
+  hero.spellExt.immuneDeadlyHits.clear();
+  BattleSwitches::_logLevel = 0;
+  scene.AddBuff(hero, buff->DescId);
+  ExpectError(
+      Format("BuffEffectImmuneDeadlyHitNew.RefreshBuffByInner:【ERROR】 => AddCount Failed NotFound Hero:{0}-{1}, "
+             "buffDescId:{2}",
+             hero.objId, hero.DescId, buff->DescId));
   Dispel(*buff);
   EXPECT_THAT(hero.spellExt.immuneDeadlyHits, IsEmpty());
 }
