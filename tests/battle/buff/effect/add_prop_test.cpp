@@ -65,6 +65,14 @@ TEST_F(AddPropTest, OnlyABoonFillsTheMaximumThatItAdds) {
     EXPECT_EQ(HpMaxOf(hero), 1000);
     EXPECT_EQ(HpOf(hero), 1000);
   }
+
+  auto& barred = scene.Hero();
+  barred.HeroCannotHasPropMap[Prop::ExtraHpMax] = 0;
+  const size_t sent = scene.Hurts().size();
+  Give(barred, Type::AddProp, {ToInt(Prop::ExtraHpMax), 300}, OfType(BuffType::Positive));
+  EXPECT_EQ(HpMaxOf(barred), 1000);
+  ASSERT_EQ(scene.Hurts().size(), sent + 1);
+  EXPECT_EQ(scene.Hurts().back().chgHp, 0);
 }
 
 TEST_F(AddPropTest, DeviationBuffsShareTheFirstReduction) {

@@ -160,6 +160,13 @@ TEST_F(BuffDamageTest, OnlyTheDeferringBuffDropsThePendingDamage) {
   EXPECT_THAT(victim.delayDmgInfo.dmgList, ElementsAre(50));
   Dispel(*deferral);
   EXPECT_THAT(victim.delayDmgInfo.dmgList, IsEmpty());
+
+  // Once the deferral is closed, a slot that is pending again is dealt only where no deferral is needed.
+  victim.delayDmgInfo.dmgList = {30, 30};
+  GiveTicking(victim, Type::BuffDelayDmg, {0});
+  EXPECT_EQ(TickDamage(victim), 0);
+  GiveTicking(victim, Type::BuffDelayDmg, {1});
+  EXPECT_EQ(TickDamage(victim), 30);
 }
 
 TEST_F(BuffDamageTest, TheSmallestCapThatAppliesWins) {
