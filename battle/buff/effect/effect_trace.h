@@ -7,6 +7,7 @@
 #include "battle/hero/state/battle_hero.h"
 #include "battle/host/battle_log.h"
 #include "battle/spell/effect/effect.h"
+#include "core/base/format.h"
 
 namespace Brask {
 
@@ -22,6 +23,19 @@ inline void TraceBuffEffect(const BuffEffectContext& context, std::string_view s
   const BattleBuff& buff = context.buff;
   BATTLE_TRACE(context.battle, "{0} caster {1}-{2} owner {3}-{4} buff {5} {6} {7}", step, buff.caster->objId,
                buff.caster->DescId, buff.owner->objId, buff.owner->DescId, buff.DescId, name, value);
+}
+
+// After a refresh has given the buff's entry more uses. A missing entry is reported only while tracing.
+inline void TraceRefreshedUses(const BuffEffectContext& context, std::string_view effectName, bool found,
+                               int32_t count) {
+  if (!BattleLogExtension::TraceOn()) return;
+  const BattleBuff& buff = context.buff;
+  if (!found) {
+    BattleLogExtension::Error(
+        context.battle, "{0}.RefreshBuffByInner:【ERROR】 => AddCount Failed NotFound Hero:{1}-{2}, buffDescId:{3}",
+        effectName, buff.owner->objId, buff.owner->DescId, buff.DescId);
+  }
+  TraceBuffEffect(context, Format("{0}.RefreshBuffByInner", effectName), "count", count);
 }
 
 }  // namespace Brask

@@ -81,19 +81,13 @@ class BuffEffectImmuneEffect : public BuffEffectBase {
   }
 
   void RefreshBuffByInner(const BuffEffectContext& context) const override {
-    const auto& [battle, buff, args, desc] = context;
-    BattleHero& owner = *buff.owner;
+    const BattleBuff& buff = context.buff;
+    const NewSpellEffectDesc& desc = context.desc;
     int32_t count = 0;
     const bool found =
-        ImmuneEffectSvr::AddImmuneEffectCount(owner, buff.DescId, EffectType{desc.param3},
+        ImmuneEffectSvr::AddImmuneEffectCount(*buff.owner, buff.DescId, EffectType{desc.param3},
                                               /*changeCount=*/std::max(desc.param7, 1), /*rate=*/desc.param2, count);
-    if (!found && BattleLogExtension::TraceOn()) {
-      BattleLogExtension::Error(battle,
-                                "BuffEffectImmuneEffect.RefreshBuffByInner:【ERROR】 => AddCount Failed NotFound "
-                                "Hero:{0}-{1}, buffDescId:{2}",
-                                owner.objId, owner.DescId, buff.DescId);
-    }
-    TraceBuffEffect(context, "BuffEffectImmuneEffect.RefreshBuffByInner", "count", count);
+    TraceRefreshedUses(context, "BuffEffectImmuneEffect", found, count);
   }
 
   void RemoveEffectInner(const BuffEffectContext& context) const override {

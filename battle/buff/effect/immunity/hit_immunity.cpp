@@ -100,18 +100,11 @@ class BuffEffectImmuneDeadlyHitNew : public BuffEffectBase {
   }
 
   void RefreshBuffByInner(const BuffEffectContext& context) const override {
-    const auto& [battle, buff, args, desc] = context;
-    BattleHero& owner = *buff.owner;
+    const BattleBuff& buff = context.buff;
     int32_t count = 0;
-    const bool found =
-        ImmuneDeadlyHitSvr::AddImmuneDeadlyHitCount(owner, buff.DescId, /*changeCount=*/desc.param2, count);
-    if (!found && BattleLogExtension::TraceOn()) {
-      BattleLogExtension::Error(battle,
-                                "BuffEffectImmuneDeadlyHitNew.RefreshBuffByInner:【ERROR】 => AddCount Failed NotFound "
-                                "Hero:{0}-{1}, buffDescId:{2}",
-                                owner.objId, owner.DescId, buff.DescId);
-    }
-    TraceBuffEffect(context, "BuffEffectImmuneDeadlyHitNew.RefreshBuffByInner", "count", count);
+    const bool found = ImmuneDeadlyHitSvr::AddImmuneDeadlyHitCount(*buff.owner, buff.DescId,
+                                                                   /*changeCount=*/context.desc.param2, count);
+    TraceRefreshedUses(context, "BuffEffectImmuneDeadlyHitNew", found, count);
   }
 
   void RemoveEffectInner(const BuffEffectContext& context) const override {

@@ -1,5 +1,6 @@
 #include "battle/buff/effect/property/add_prop.h"
 
+#include "battle/buff/effect/property/prop_icons.h"
 #include "battle/host/record/hero_outputs.h"
 #include "config/battle/prop_type_desc.h"
 #include "tests/battle/buff/effect/effect_scene.h"
@@ -64,6 +65,14 @@ TEST_F(AddPropTest, OnlyABoonFillsTheMaximumThatItAdds) {
     EXPECT_EQ(HpMaxOf(hero), 1000);
     EXPECT_EQ(HpOf(hero), 1000);
   }
+
+  auto& barred = scene.Hero();
+  barred.HeroCannotHasPropMap[Prop::ExtraHpMax] = 0;
+  const size_t sent = scene.Hurts().size();
+  Give(barred, Type::AddProp, {ToInt(Prop::ExtraHpMax), 300}, OfType(BuffType::Positive));
+  EXPECT_EQ(HpMaxOf(barred), 1000);
+  ASSERT_EQ(scene.Hurts().size(), sent + 1);
+  EXPECT_EQ(scene.Hurts().back().chgHp, 0);
 }
 
 TEST_F(AddPropTest, DeviationBuffsShareTheFirstReduction) {
@@ -92,6 +101,28 @@ TEST_F(AddPropTest, IconsAreSentOnlyWhenTheirSetChanges) {
   Dispel(*plain);
 
   EXPECT_THAT(IconLists(), ElementsAre(ElementsAre(1, 12), ElementsAre(1), IsEmpty()));
+}
+
+// A slot's bit is its row's index times 3 plus the slot, so slot 3 of row 0 and slot 0 of row 1 share bit 3.
+TEST_F(AddPropTest, NeighbouringRowsShareIconBitsAndTheMaskEndsAtBit31) {
+  AddRow(PropTipTypeDesc{.PropID = ToInt(Prop::ExtraAtk), .TipType = 1});
+  AddRow(PropTipTypeDesc{.PropID = ToInt(Prop::Steal), .TipType = 3});
+  auto& hero = scene.Hero();
+  const int32_t atk = ToInt(Prop::ExtraAtk);
+  const auto buff = scene.Buff(
+      hero, {.needNotifyView = 1},
+      {Effect(Type::AddProp, {0, 0, 0, 0, 0, 0, atk, 10, ToInt(Prop::Steal), 10}), Effect(Type::AddProp, {atk, -10})});
+  EXPECT_EQ(PropOf(hero, Prop::Atk), 100);
+  EXPECT_THAT(hero.propIconData.atkUpBuffList, IsEmpty());
+  EXPECT_THAT(hero.propIconData.atkDownBuffList, ElementsAre(testing::Pair(buff->objId, 1U << 3)));
+
+  PropIconSvc::OnAddProp(hero.propIconData, Prop::ExtraAtk, 10, *buff, /*effectIndex=*/9, /*slot=*/4);
+  PropIconSvc::OnAddProp(hero.propIconData, Prop::ExtraAtk, 10, *buff, /*effectIndex=*/10, /*slot=*/2);
+  EXPECT_THAT(hero.propIconData.atkUpBuffList, ElementsAre(testing::Pair(buff->objId, 1U << 31)));
+  ExpectError(Format("OnAddProp buff {0} error bitIndex 10 2", buff->DescId));
+
+  Dispel(*buff);
+  EXPECT_THAT(IconLists(), ElementsAre(ElementsAre(1), ElementsAre(11), IsEmpty()));
 }
 
 }  // namespace

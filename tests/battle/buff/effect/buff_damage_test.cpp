@@ -112,6 +112,31 @@ TEST_F(BuffDamageTest, AmountsFromWhatTheCasterSufferedOrASpellLeft) {
   EXPECT_EQ(TickDamage(victim), 77);
 }
 
+TEST_F(BuffDamageTest, AReplacedAmountStillTakesTheFormulasDraws) {
+  // A stored hit bypasses the formula, so it shows what the hurt rules draw by themselves.
+  const auto stored = GiveTicking(victim, Type::DmgByBuffTimeLoseHp, {0, kReal, 1000, 1}, {}, byCaster);
+  stored->YRDMNKHurtData = MakeShared<HurtDataOne>(HurtDataOne{.damage = 40});
+  scene.TakeDraws();
+  EXPECT_EQ(TickDamage(victim), 40);
+  const int32_t hurtDraws = scene.TakeDraws();
+  Dispel(*stored);
+
+  // The formula of a hit that is not over time and cannot be critical draws its random spread once.
+  const auto deferral = Give(victim, Type::BuffDelayDmgAdd, {500, 1, 0, 0, /*Still dealt after its end.*/ 1});
+  scene.Hurt(victim, 80);
+  Dispel(*deferral);
+  GiveTicking(victim, Type::BuffDelayDmg, {1});
+  scene.TakeDraws();
+  EXPECT_EQ(TickDamage(victim), 40);
+  EXPECT_EQ(scene.TakeDraws(), hurtDraws + 1);
+
+  const int32_t id = GiveTicking(victim, Type::BuffDmgByAttacked, {0, kReal}, {}, byCaster)->DescId;
+  AddRow(SpellBuffEffectDmgByAttackedDesc{.buffId = id, .attackedCount = 0, .damage = 30});
+  scene.TakeDraws();
+  EXPECT_EQ(TickDamage(victim), 30);
+  EXPECT_GT(scene.TakeDraws(), hurtDraws);
+}
+
 TEST_F(BuffDamageTest, DeferredDamageIsSpreadAndDealtSlotBySlot) {
   const auto deferral = Give(victim, Type::BuffDelayDmgAdd, {500, 3, 0, 0, /*Still dealt after its end.*/ 1});
   Give(victim, Type::BuffDelayDmgAdd, {900, 1});
@@ -135,6 +160,13 @@ TEST_F(BuffDamageTest, OnlyTheDeferringBuffDropsThePendingDamage) {
   EXPECT_THAT(victim.delayDmgInfo.dmgList, ElementsAre(50));
   Dispel(*deferral);
   EXPECT_THAT(victim.delayDmgInfo.dmgList, IsEmpty());
+
+  // Once the deferral is closed, a slot that is pending again is dealt only where no deferral is needed.
+  victim.delayDmgInfo.dmgList = {30, 30};
+  GiveTicking(victim, Type::BuffDelayDmg, {0});
+  EXPECT_EQ(TickDamage(victim), 0);
+  GiveTicking(victim, Type::BuffDelayDmg, {1});
+  EXPECT_EQ(TickDamage(victim), 30);
 }
 
 TEST_F(BuffDamageTest, TheSmallestCapThatAppliesWins) {

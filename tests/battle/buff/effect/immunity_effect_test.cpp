@@ -20,7 +20,10 @@ TEST_F(ImmunityEffectTest, TagImmunityHoldsUntilItsLastBuffEnds) {
   EXPECT_TRUE(present->needRemove);
 
   Dispel(*keeping);
+  Watch(hero, "hero", {Event::ImmueStater});
   EXPECT_FALSE(stun());
+  EXPECT_THAT(Heard(), ElementsAre("hero ImmueStater 10"));
+  EXPECT_TRUE(scene.Buff(hero, Tagged(BuffType2::Stun), {}, {.caster = &scene.Hero()}));
   Dispel(*stripping);
   EXPECT_TRUE(stun());
 }
@@ -71,6 +74,14 @@ TEST_F(ImmunityEffectTest, TheNewerProtectionGrowsOnRefreshAndIsNotRefilled) {
 
   scene.AddBuff(hero, buff->DescId);
   EXPECT_EQ(At(hero.spellExt.immuneDeadlyHits, 0)->count, 4);
+
+  hero.spellExt.immuneDeadlyHits.clear();
+  BattleSwitches::_logLevel = 0;
+  scene.AddBuff(hero, buff->DescId);
+  ExpectError(
+      Format("BuffEffectImmuneDeadlyHitNew.RefreshBuffByInner:【ERROR】 => AddCount Failed NotFound Hero:{0}-{1}, "
+             "buffDescId:{2}",
+             hero.objId, hero.DescId, buff->DescId));
   Dispel(*buff);
   EXPECT_THAT(hero.spellExt.immuneDeadlyHits, IsEmpty());
 }

@@ -1,3 +1,5 @@
+#include "battle/ai/behavior/hero_behavior.h"
+#include "battle/ai/body.h"
 #include "battle/buff/effect/revival/moribund.h"
 #include "battle/buff/effect/revival/revive.h"
 #include "tests/battle/buff/effect/effect_scene.h"
@@ -74,11 +76,36 @@ TEST_F(RevivalTest, NeedsTheTagAndNeverEndsWithoutItsBuff) {
   Give(hero, Type::MoribundInfo, {0, 0, 1, kTime});
   EXPECT_FALSE(hero.RevivingInfo || hero.MoribundInfos);
 
-  const auto buff = GiveRevivals(1);
+  const auto revival = GiveRevivals(1);
   Fell(hero);
-  Dispel(*buff);
+  Dispel(*revival);
+  auto& fighter = scene.Hero({.ai = true});
+  const auto nearDeath = GiveNearDeath(fighter, 0);
+  Fell(fighter);
+  Dispel(*nearDeath);
   scene.Frames(2 * kFrames);
+
   EXPECT_TRUE(In(hero, State::RevivingState));
+  EXPECT_TRUE(In(fighter, State::MoribundState));
+  scene.Hurt(fighter, 500);
+  EXPECT_EQ(HpOf(fighter), 1);
+}
+
+// A summon that fell earlier in the frame is still listed, and may be drawn.
+TEST_F(RevivalTest, TheMoveOntoASummonDrawsAmongTheFallenToo) {
+  Give(hero, Type::Revive, {1, kTime, 0, 0, 0, 0, 0, /*Moved at the first check.*/ kTime, -1},
+       Tagged(BuffType2::Revival));
+  auto& fallen = scene.Summon(hero, {.x = 2000, .z = 3000});
+  scene.Summon(hero, {.x = 6000, .z = 7000});
+  Fell(hero);
+  ASSERT_TRUE(In(hero, State::RevivingState));
+  scene.Hurt(fallen, 100000);
+  ASSERT_TRUE(fallen.isDead);
+
+  scene.RigNextDraw(2, 0);
+  AIHeroBehavior::CheckRevivingFinish(hero);
+  EXPECT_EQ(AIBody::Pos(hero), AIBody::Pos(fallen));
+  EXPECT_EQ(scene.TakeDraws(), 1);
 }
 
 TEST_F(RevivalTest, NearDeathWithoutAComebackOnlyDelaysTheEnd) {

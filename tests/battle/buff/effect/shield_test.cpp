@@ -135,6 +135,10 @@ TEST_F(ShieldEffectTest, DamageFeedsAShieldUntilTheLastSuchBuffEnds) {
   auto& hero = scene.Hero();
   auto& enemy = scene.Monster();
   const auto shield = scene.Shield(hero, 10);
+  Give(hero, Type::ConvertDmgToShield, {shield->DescId, 1000});  // No rule reads what it records.
+  scene.Hurt(enemy, 100, {.caster = &hero});
+  EXPECT_EQ(shield->shieldRemain, 10);
+
   const auto first = Give(hero, Type::CauseDmgAddShield, {shield->DescId, 500});
   const auto second = Give(hero, Type::CauseDmgAddShield, {shield->DescId, 100});
 

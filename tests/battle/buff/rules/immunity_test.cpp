@@ -45,6 +45,31 @@ class ImmunityRulesTest : public BuffTest {
   BattleHero& wolf = scene.Monster();
 };
 
+TEST_F(ImmunityRulesTest, CountersTakeValidTagsOnlyAndEveryYesIsHeard) {
+  const auto counter = [&](BuffType2 tag) { return knight.immuneState.value.at(ToInt(tag)); };
+  Watch(knight, "knight", {Event::ImmueStater});
+
+  EXPECT_FALSE(HeroImmuneStateSvc::AddState(knight, BuffType2::None));
+  EXPECT_FALSE(HeroImmuneStateSvc::AddState(knight, BuffType2::Max));
+  HeroImmuneStateSvc::SubState(knight, BuffType2::Fear);
+  EXPECT_EQ(counter(BuffType2::Fear), 0);
+  EXPECT_FALSE(HeroImmuneStateSvc::IsInState(knight, BuffType2::Fear));
+
+  EXPECT_TRUE(HeroImmuneStateSvc::AddState(knight, BuffType2::Stun));
+  EXPECT_TRUE(HeroImmuneStateSvc::AddState(knight, BuffType2::Stun));
+  HeroImmuneStateSvc::SubState(knight, BuffType2::Stun);
+  EXPECT_TRUE(HeroImmuneStateSvc::IsInState(knight, BuffType2::Stun));
+  EXPECT_TRUE(HeroImmuneStateSvc::IsInState(knight, BuffType2::Stun));
+  HeroImmuneStateSvc::SubState(knight, BuffType2::Stun);
+  EXPECT_FALSE(HeroImmuneStateSvc::IsInState(knight, BuffType2::Stun));
+
+  HeroImmuneStateSvc::AddState(knight, BuffType2::Dot);
+  HeroImmuneStateSvc::AddState(knight, BuffType2::Dot);
+  HeroImmuneStateSvc::ClearState(knight, BuffType2::Dot);
+  EXPECT_EQ(counter(BuffType2::Dot), 0);
+  EXPECT_THAT(Heard(), ElementsAre("knight ImmueStater 10", "knight ImmueStater 10"));
+}
+
 TEST_F(ImmunityRulesTest, ProtectionsAreUsedInSortOrderAndEndTheirBuffs) {
   Protect({.count = 2, .buffId = 1, .sort = 5});
   Protect({.count = 1, .buffId = 2, .sort = 1, .immuneNow = 1});
