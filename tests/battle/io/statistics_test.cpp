@@ -126,6 +126,30 @@ TEST_F(StatisticsTest, SpecialCountersAreWrittenOnceInTheOrderOfTheirTypes) {
               ElementsAre(FieldsAre(120502, 1), FieldsAre(120505, 20), FieldsAre(120504, 30), FieldsAre(120501, 1)));
 }
 
+TEST_F(StatisticsTest, AManualKillOrHealIsJudgedByTheCastsOwnObject) {
+  constexpr int32_t kHero = 1206;
+  using Row = BattleSpecialStatisticsDesc;
+  AddRow(Row{.HeroId = kHero, .idx = 1, .type = 6});
+  AddRow(Row{.HeroId = kHero, .idx = 2, .type = 7});
+  auto& hero = scene.Hero({.descId = kHero});
+  auto& enemy = scene.Monster();
+  hero.statisticsDict.clear();
+  Special::InitStatist(hero);
+  const auto manualBuff = scene.Buff(enemy, {.categoryParam = ToInt(SpellCategoryParam::Manual)});
+  const auto plainBuff = scene.Buff(enemy, {});
+
+  // A manual spell and a buff whose own row is manual count; a buff that is not manual does not.
+  for (ISpellObj* source : {static_cast<ISpellObj*>(&scene.Spell(hero, ManualRow())),
+                            static_cast<ISpellObj*>(manualBuff.get()), static_cast<ISpellObj*>(plainBuff.get())}) {
+    const auto cast = scene.CastParam(hero, *source, &enemy);
+    Special::OnHeroDie(scene.battle(), enemy, hero, cast.get());
+    Special::OnHeal(scene.battle(), hero, hero, {.damage = 10}, *cast);
+  }
+
+  EXPECT_THAT(hero.statisticsDict.at(6), ElementsAre(FieldsAre(1, 2)));
+  EXPECT_THAT(hero.statisticsDict.at(7), ElementsAre(FieldsAre(2, 20)));
+}
+
 TEST_F(StatisticsTest, TheRunningScoreGrantsEachBandOnceWithOutputsOff) {
   const int32_t buffId = AddBuffRow({}).id;
   auto& row = AddRow(MonsterKillScoreDesc{.mainlandId = Sample::Stage, .scoreType = 2, .param = 10, .score = 5});
