@@ -80,6 +80,16 @@ TEST_F(RequestsTest, HonoursAddToThePowerOfATeamThatHasHeroes) {
   EXPECT_EQ(power({.honorIds = {1, 2}}), 0);
 }
 
+TEST_F(RequestsTest, EquipmentHasNoPowerAndATeamNoExtraProperty) {
+  const auto team = Ask<CalcTeamPowerOutput>(IO::CalcTeamPowerInput,
+                                             CalcTeamPowerInput{.seq = 3, .type = 2, .heroInfos = {SampleHeroInfo(1)}},
+                                             IO::CalcTeamPowerOutput);
+  EXPECT_THAT(team, FieldsAre(3, 2, 0, _, testing::SizeIs(1), IsEmpty()));
+  const auto equipment = Ask<CalcEquipPowerOutput>(
+      IO::CalcEquipPowerInput, CalcEquipPowerInput{.seq = 7, .equipment = {.DescId = 12}}, IO::CalcEquipPowerOutput);
+  EXPECT_THAT(equipment, FieldsAre(7, 0));
+}
+
 TEST_F(RequestsTest, ATeamCountsTwoScreenPositionsToABattleRow) {
   constexpr int32_t kCommander = 31;
   constexpr int32_t kTotalAtk = ToInt(CSPropIDType::TotalAtk);

@@ -195,6 +195,33 @@ TEST_F(StatisticsTest, TheFinalScoreCountsDeadEnemies) {
   EXPECT_EQ(stats().KillScore, 300 + 100 + 7);
 }
 
+TEST_F(StatisticsTest, TheBriefNamesBothPlayersTheirPowerAndTheirTreasures) {
+  scene.record.RoleA = {.RoleBase = {.Uid = 11, .Nick = "ann", .Level = 30}, .IconFrameId = 4, .RealmId = 2};
+  scene.record.TreasureInfoA.LineupTreasure.TreasureList = {{.Id = 0, .Level = 3}, {.Id = 5}, {.Id = 6, .Level = 2}};
+  scene.record.CommanderInfoB.Commander = {.DescId = 9, .Level = 2};
+  BattleObj& battle = scene.battle();
+  scene.Hero({.props = {{CSPropIDType::Power, 300}}});
+  scene.Hero({.props = {{CSPropIDType::Power, 200}}});
+  scene.Monster({.hp = 5000, .isBoss = true});
+  scene.Monster({.hp = 700});
+  *battle.briefStatistics = {};
+  stats().InitBossHp = 0;
+
+  Special::OnBattleInit(battle);
+
+  const BattleRoleBriefInfo& attacker = battle.briefStatistics->Attacker;
+  EXPECT_EQ(attacker.Uid, 11);
+  EXPECT_EQ(attacker.Nick, "ann");
+  EXPECT_EQ(attacker.Level, 30);
+  EXPECT_EQ(attacker.IconFrameId, 4);
+  EXPECT_EQ(attacker.RealmId, 2);
+  EXPECT_EQ(attacker.TeamPower, 500);
+  EXPECT_THAT(attacker.Treasure.TreasureList, ElementsAre(5, 6));
+  EXPECT_THAT(attacker.Treasure.IdLevel, ElementsAre(FieldsAre(6, 2)));
+  EXPECT_THAT(battle.briefStatistics->Defender.Commnander, FieldsAre(9, 2));
+  EXPECT_EQ(stats().InitBossHp, 5000);
+}
+
 TEST_F(StatisticsTest, TheHeroListPutsLineUpsFirstAndHoldsTwenty) {
   const auto listed = [&] {
     Special::FillBattleStatisticsInfo(scene.battle(), false);
