@@ -195,6 +195,21 @@ TEST_F(StatisticsTest, TheFinalScoreCountsDeadEnemies) {
   EXPECT_EQ(stats().KillScore, 300 + 100 + 7);
 }
 
+TEST_F(StatisticsTest, AKillsScoreIsAThirtyTwoBitProduct) {
+  auto& kills =
+      AddRow(MonsterKillScoreDesc{.mainlandId = Sample::Stage, .scoreType = 1, .param = 5, .score = 3'000'000});
+  kills.team[0] = {.wave = {1, 1}, .scoreRate = 1000};
+  auto& hero = scene.Hero();
+  auto& enemy = scene.Monster({.descId = 5});
+  enemy.heroInfo->Wave = 1;
+  scene.Kill(enemy, &hero);
+
+  Special::BattleStatsDealKillScore(scene.battle());
+
+  // 3000000 x 1000 wraps to -1294967296 in 32 bits.
+  EXPECT_EQ(stats().KillScore, -1'294'967);
+}
+
 TEST_F(StatisticsTest, TheBriefNamesBothPlayersTheirPowerAndTheirTreasures) {
   scene.record.RoleA = {.RoleBase = {.Uid = 11, .Nick = "ann", .Level = 30}, .IconFrameId = 4, .RealmId = 2};
   scene.record.TreasureInfoA.LineupTreasure.TreasureList = {{.Id = 0, .Level = 3}, {.Id = 5}, {.Id = 6, .Level = 2}};
