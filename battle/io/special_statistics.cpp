@@ -55,11 +55,8 @@ void AddToFirstSlot(BattleHero& hero, SpecialStatisticsType type, int64_t amount
   });
 }
 
-// A buff that a manual spell has left does not count as that spell.
-bool IsManualCast(const SpellCastParam& castParam) {
-  const auto spell = castParam.Spell();
-  return spell && BattleSpellSvc::IsManualSpell(*spell);
-}
+// The cast's own object decides: a buff counts when its row makes it manual.
+bool IsManualCast(const SpellCastParam& castParam) { return BattleSpellSvc::IsManualSpell(castParam.spellObj.get()); }
 
 // A hurt's damage is negative.
 void StatistDmgCritical(BattleHero& caster, const HurtDataOne& hurt) {

@@ -115,9 +115,10 @@ void OnHeroEnter(BattleObj& battle, const HeroList& heroes) {
   for (int32_t i = 0; i < Count(heroes); ++i) FixInitHpMax(*heroes[i]);
   if (OutputsOn()) {
     SendEnter(battle, heroes);
-    for (const auto hero : heroes) {
-      SendPropStates(battle, *hero);
-      NotifySpellInfoOnHeroEnter(*hero);
+    // The cast checks behind the spell infos may run rules, so the list is walked by index.
+    for (int32_t i = 0; i < Count(heroes); ++i) {
+      SendPropStates(battle, *heroes[i]);
+      NotifySpellInfoOnHeroEnter(*heroes[i]);
     }
   }
   SpellBuffEvent::OnListenEvent(battle, BuffEffectEvent::AliveHeroChange);

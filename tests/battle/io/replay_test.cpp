@@ -120,6 +120,10 @@ TEST_F(ReplayTest, RecordedSwitchesAndSkipsChooseTheAutomaticFighters) {
   EXPECT_THAT(battle.autoFightHeroes, ElementsAre(4));
 
   scene.runner()._pauseBattle = true;
+  BattleIOSvc::HandleBattleServerAutoInput(battle, {.Type = 5, .Params = {7, 0}});
+  EXPECT_FALSE(scene.runner()._pauseBattle);
+
+  scene.runner()._pauseBattle = true;
   BattleIOSvc::HandleBattleServerAutoInput(battle, {.Type = 30});
   EXPECT_THAT(battle.autoFightHeroes, ElementsAre(hero.objId));
   EXPECT_TRUE(battle._skipBattle);

@@ -1,7 +1,9 @@
 #include "battle/host/record/calc_records.h"
 #include "battle/host/record/debug_outputs.h"
 #include "battle/host/record/hero_outputs.h"
+#include "battle/host/state/host_enums.h"
 #include "config/equip/honor_wall_desc.h"
+#include "config/hero/commander_desc.h"
 #include "tests/battle/io/io_test.h"
 
 namespace Brask {
@@ -76,6 +78,42 @@ TEST_F(RequestsTest, HonoursAddToThePowerOfATeamThatHasHeroes) {
   EXPECT_EQ(power({.heroInfos = {SampleHeroInfo(1)}, .honorIds = {1, 2}}),
             power({.heroInfos = {SampleHeroInfo(1)}}) + 350);
   EXPECT_EQ(power({.honorIds = {1, 2}}), 0);
+}
+
+TEST_F(RequestsTest, EquipmentHasNoPowerAndATeamNoExtraProperty) {
+  const auto team = Ask<CalcTeamPowerOutput>(IO::CalcTeamPowerInput,
+                                             CalcTeamPowerInput{.seq = 3, .type = 2, .heroInfos = {SampleHeroInfo(1)}},
+                                             IO::CalcTeamPowerOutput);
+  EXPECT_THAT(team, FieldsAre(3, 2, 0, _, testing::SizeIs(1), IsEmpty()));
+  const auto equipment = Ask<CalcEquipPowerOutput>(
+      IO::CalcEquipPowerInput, CalcEquipPowerInput{.seq = 7, .equipment = {.DescId = 12}}, IO::CalcEquipPowerOutput);
+  EXPECT_THAT(equipment, FieldsAre(7, 0));
+}
+
+TEST_F(RequestsTest, ATeamCountsTwoScreenPositionsToABattleRow) {
+  constexpr int32_t kCommander = 31;
+  constexpr int32_t kTotalAtk = ToInt(CSPropIDType::TotalAtk);
+  AddRow(CommanderPropDesc{.commanderId = kCommander, .level = 1});
+  const auto card = [](int32_t id, HeroLineType line, int32_t atk) {
+    AddRow(CommanderHeroCardDesc{.cardId = id,
+                                 .condType = 1,
+                                 .condParams = ToInt(line),
+                                 .type = 2,
+                                 .effect = {{{.type = 1, .param1 = kTotalAtk, .param2 = atk}}}});
+  };
+  card(1, HeroLineType::Middle, 7);
+  card(2, HeroLineType::Back, 40);
+
+  // Screen position p is battle position p / 2 * 3 + p % 2: 3 is 4 (middle), 4 is 6 (middle), 5 is 7 (back).
+  for (const auto& [screenPos, atk] : {std::pair{3, 107}, {4, 107}, {5, 140}}) {
+    HeroInfo hero = SampleHeroInfo(1);
+    hero.LineupPos = screenPos;
+    const CalcTeamPowerInput input{.heroInfos = {hero},
+                                   .commanderInfo = {.Commander = {.DescId = kCommander, .Level = 1, .Slots = {1, 2}}}};
+    const auto answer = Ask<CalcTeamPowerOutput>(IO::CalcTeamPowerInput, input, IO::CalcTeamPowerOutput);
+    ASSERT_EQ(answer.heroprops.size(), 1U);
+    EXPECT_THAT(answer.heroprops[0].props, Contains(FieldsAre(kAtk, atk))) << screenPos;
+  }
 }
 
 TEST_F(RequestsTest, AccountWideTreasuresBelongToTheBaseOfATeamsSplit) {

@@ -126,6 +126,30 @@ TEST_F(StatisticsTest, SpecialCountersAreWrittenOnceInTheOrderOfTheirTypes) {
               ElementsAre(FieldsAre(120502, 1), FieldsAre(120505, 20), FieldsAre(120504, 30), FieldsAre(120501, 1)));
 }
 
+TEST_F(StatisticsTest, AManualKillOrHealIsJudgedByTheCastsOwnObject) {
+  constexpr int32_t kHero = 1206;
+  using Row = BattleSpecialStatisticsDesc;
+  AddRow(Row{.HeroId = kHero, .idx = 1, .type = 6});
+  AddRow(Row{.HeroId = kHero, .idx = 2, .type = 7});
+  auto& hero = scene.Hero({.descId = kHero});
+  auto& enemy = scene.Monster();
+  hero.statisticsDict.clear();
+  Special::InitStatist(hero);
+  const auto manualBuff = scene.Buff(enemy, {.categoryParam = ToInt(SpellCategoryParam::Manual)});
+  const auto plainBuff = scene.Buff(enemy, {});
+
+  // A manual spell and a buff whose own row is manual count; a buff that is not manual does not.
+  for (ISpellObj* source : {static_cast<ISpellObj*>(&scene.Spell(hero, ManualRow())),
+                            static_cast<ISpellObj*>(manualBuff.get()), static_cast<ISpellObj*>(plainBuff.get())}) {
+    const auto cast = scene.CastParam(hero, *source, &enemy);
+    Special::OnHeroDie(scene.battle(), enemy, hero, cast.get());
+    Special::OnHeal(scene.battle(), hero, hero, {.damage = 10}, *cast);
+  }
+
+  EXPECT_THAT(hero.statisticsDict.at(6), ElementsAre(FieldsAre(1, 2)));
+  EXPECT_THAT(hero.statisticsDict.at(7), ElementsAre(FieldsAre(2, 20)));
+}
+
 TEST_F(StatisticsTest, TheRunningScoreGrantsEachBandOnceWithOutputsOff) {
   const int32_t buffId = AddBuffRow({}).id;
   auto& row = AddRow(MonsterKillScoreDesc{.mainlandId = Sample::Stage, .scoreType = 2, .param = 10, .score = 5});
@@ -169,6 +193,48 @@ TEST_F(StatisticsTest, TheFinalScoreCountsDeadEnemies) {
   Special::BattleStatsDealKillScore(scene.battle());
 
   EXPECT_EQ(stats().KillScore, 300 + 100 + 7);
+}
+
+TEST_F(StatisticsTest, AKillsScoreIsAThirtyTwoBitProduct) {
+  auto& kills =
+      AddRow(MonsterKillScoreDesc{.mainlandId = Sample::Stage, .scoreType = 1, .param = 5, .score = 3'000'000});
+  kills.team[0] = {.wave = {1, 1}, .scoreRate = 1000};
+  auto& hero = scene.Hero();
+  auto& enemy = scene.Monster({.descId = 5});
+  enemy.heroInfo->Wave = 1;
+  scene.Kill(enemy, &hero);
+
+  Special::BattleStatsDealKillScore(scene.battle());
+
+  // 3000000 x 1000 wraps to -1294967296 in 32 bits.
+  EXPECT_EQ(stats().KillScore, -1'294'967);
+}
+
+TEST_F(StatisticsTest, TheBriefNamesBothPlayersTheirPowerAndTheirTreasures) {
+  scene.record.RoleA = {.RoleBase = {.Uid = 11, .Nick = "ann", .Level = 30}, .IconFrameId = 4, .RealmId = 2};
+  scene.record.TreasureInfoA.LineupTreasure.TreasureList = {{.Id = 0, .Level = 3}, {.Id = 5}, {.Id = 6, .Level = 2}};
+  scene.record.CommanderInfoB.Commander = {.DescId = 9, .Level = 2};
+  BattleObj& battle = scene.battle();
+  scene.Hero({.props = {{CSPropIDType::Power, 300}}});
+  scene.Hero({.props = {{CSPropIDType::Power, 200}}});
+  scene.Monster({.hp = 5000, .isBoss = true});
+  scene.Monster({.hp = 700});
+  *battle.briefStatistics = {};
+  stats().InitBossHp = 0;
+
+  Special::OnBattleInit(battle);
+
+  const BattleRoleBriefInfo& attacker = battle.briefStatistics->Attacker;
+  EXPECT_EQ(attacker.Uid, 11);
+  EXPECT_EQ(attacker.Nick, "ann");
+  EXPECT_EQ(attacker.Level, 30);
+  EXPECT_EQ(attacker.IconFrameId, 4);
+  EXPECT_EQ(attacker.RealmId, 2);
+  EXPECT_EQ(attacker.TeamPower, 500);
+  EXPECT_THAT(attacker.Treasure.TreasureList, ElementsAre(5, 6));
+  EXPECT_THAT(attacker.Treasure.IdLevel, ElementsAre(FieldsAre(6, 2)));
+  EXPECT_THAT(battle.briefStatistics->Defender.Commnander, FieldsAre(9, 2));
+  EXPECT_EQ(stats().InitBossHp, 5000);
 }
 
 TEST_F(StatisticsTest, TheHeroListPutsLineUpsFirstAndHoldsTwenty) {

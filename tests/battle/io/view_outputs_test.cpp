@@ -4,6 +4,8 @@
 #include "battle/host/record/hero_outputs.h"
 #include "battle/host/record/spell_outputs.h"
 #include "battle/host/record/statistics_records.h"
+#include "battle/io/request/queries.h"
+#include "battle/spell/book/spell_queries.h"
 #include "tests/battle/io/io_test.h"
 
 namespace Brask {
@@ -11,6 +13,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::FieldsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using IO = BattleIOType;
 
@@ -81,6 +84,31 @@ TEST_F(ViewOutputsTest, ASkipReportsTheInputsButNoStatistics) {
   const auto end = LastOutput<BattleEndOutput>(IO::BattleEnd);
   EXPECT_EQ(end.battleStats.Result, 0);
   EXPECT_EQ(end.battleInput.size(), 1U);
+}
+
+TEST_F(ViewOutputsTest, AnAddedSpellGoesToEveryHeroOfSideAAndOnlyAManualOneIsReplaced) {
+  auto& first = scene.Hero();
+  auto& second = scene.Hero();
+  auto& enemy = scene.Monster();
+  const int32_t spellId = AddSpellRow({.category = ToInt(SpellCategory::Passive)}).id;
+  scene.ClearOutputs();
+
+  const auto answer = SerializeObj::DeSerialize<AddSpellOutPut>(BattleIOSvc::HandleAddSpell(
+      scene.battle(), {.objId = static_cast<int32_t>(first.objId), .spellId = spellId, .level = 1}));
+
+  EXPECT_EQ(answer.heroObjId, 0U);
+  EXPECT_EQ(answer.one.spellId, spellId);
+  for (const BattleHero* hero : {&first, &second}) {
+    EXPECT_EQ(BattleSpellSvc::GetHeroSpell(*hero, spellId)->category, SpellCategory::Active);
+  }
+  EXPECT_FALSE(BattleSpellSvc::GetHeroSpell(enemy, spellId));
+  EXPECT_EQ(BattleIOSvc::HandleAddSpell(scene.battle(), {.spellId = 404, .level = 1}), Payload(std::string()));
+  EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr("no spellDesc"), HasSubstr("no spellDesc")));
+  EXPECT_THAT(scene.OutputCodes(), IsEmpty());
+
+  BattleIOSvc::NotifyReplaceManualSpell(first, *BattleSpellSvc::GetHeroSpell(first, spellId));
+  BattleIOSvc::NotifyReplaceManualSpell(first, scene.Spell(first, ManualRow()));
+  EXPECT_THAT(scene.OutputCodes(), ElementsAre(IO::ReplaceManualSpellOutput));
 }
 
 TEST_F(ViewOutputsTest, WhoCountsAsMovingDependsOnTheAction) {
