@@ -1,6 +1,7 @@
 // Effects that add and clear signs.
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "battle/buff/rules/buff_queries.h"
 #include "battle/buff/state/battle_buff.h"
@@ -33,6 +34,35 @@ BattleHero& HolderOf(SignCreateType type, BattleHero& caster, BattleHero& target
   return type == SignCreateType::Target ? caster : target;
 }
 
+// The error lines of one effect, each with the caster's object id and row id.
+struct SignErrors {
+  std::string_view noCreator;
+  std::string_view noSignId;
+};
+
+// Which sign of which creator an effect writes.
+struct SignKey {
+  uint32_t creatorId = 0;
+  int32_t signId = 0;
+};
+
+// None, after the error line, when the creator or the sign id cannot be found.
+std::optional<SignKey> FindSignKey(const EffectContext& context, SignCreateType type, bool fromTriggeringSpell,
+                                   int32_t signId, const SignErrors& errors) {
+  const BattleHero& caster = context.caster;
+  const uint32_t creatorId = BattleSignSvc::GetSignCreatorId(context.battle, context.castParam, type);
+  if (creatorId == 0) {
+    BattleLogExtension::Error(context.battle, errors.noCreator, caster.objId, caster.DescId);
+    return std::nullopt;
+  }
+  const auto id = fromTriggeringSpell ? SignOfTriggeringSpell(context.castParam) : signId;
+  if (!id) {
+    BattleLogExtension::Error(context.battle, errors.noSignId, caster.objId, caster.DescId);
+    return std::nullopt;
+  }
+  return SignKey{creatorId, *id};
+}
+
 }  // namespace
 
 class SpellEffectAddSign : public SpellEffectOnTarget {
@@ -43,31 +73,23 @@ class SpellEffectAddSign : public SpellEffectOnTarget {
     const int32_t time = desc.param3;
     BATTLE_TRACE(context.battle, "SpellEffectAddSign.DoEffectInner caster {0}-{1} target {2}-{3} sign {4} time {5}",
                  context.caster.objId, context.caster.DescId, target.objId, target.DescId, desc.param2, time);
-    const uint32_t creatorId = BattleSignSvc::GetSignCreatorId(context.battle, context.castParam, type);
-    if (creatorId == 0) {
-      BattleLogExtension::Error(context.battle,
-                                "SpellEffectAddSign.DoEffectInner caster {0}-{1} GetSignCreatorId failed",
-                                context.caster.objId, context.caster.DescId);
-      return;
-    }
-    const auto signId = desc.param6 == 1 ? SignOfTriggeringSpell(context.castParam) : desc.param2;
-    if (!signId) {
-      BattleLogExtension::Error(
-          context.battle,
-          "SpellEffectAddSign.DoEffectInner caster {0}-{1} Change SignId failed castParam.effectTrigge is null",
-          context.caster.objId, context.caster.DescId);
-      return;
-    }
+    const auto key = FindSignKey(context, type, /*fromTriggeringSpell=*/desc.param6 == 1, desc.param2, kErrors);
+    if (!key) return;
 
     BattleHero& holder = HolderOf(type, context.caster, target);
     const ClearFirst clearFirst{desc.param4};
-    if (clearFirst == ClearFirst::OtherCreators) BattleSignSvc::ClearOtherCreatorSign(holder, *signId, creatorId);
-    if (clearFirst == ClearFirst::All) BattleSignSvc::ClearSign(holder, *signId);
-    BattleSignSvc::AddSign(holder, type, creatorId, *signId, time, std::max(desc.param5, 1));
+    if (clearFirst == ClearFirst::OtherCreators) {
+      BattleSignSvc::ClearOtherCreatorSign(holder, key->signId, key->creatorId);
+    }
+    if (clearFirst == ClearFirst::All) BattleSignSvc::ClearSign(holder, key->signId);
+    BattleSignSvc::AddSign(holder, type, key->creatorId, key->signId, time, std::max(desc.param5, 1));
   }
 
  private:
   enum class ClearFirst { Nothing, All, OtherCreators };
+  static constexpr SignErrors kErrors{
+      "SpellEffectAddSign.DoEffectInner caster {0}-{1} GetSignCreatorId failed",
+      "SpellEffectAddSign.DoEffectInner caster {0}-{1} Change SignId failed castParam.effectTrigge is null"};
 };
 BRASK_EFFECT(SpellEffectAddSign);
 
@@ -77,23 +99,15 @@ class SpellEffectClearSign : public SpellEffectOnTarget {
     const NewSpellEffectDesc& desc = context.desc;
     const SignCreateType type{desc.param1};
     SpellSteps::TraceTarget(context, "SpellEffectClearSign.DoEffectInner", target);
-    const uint32_t creatorId = BattleSignSvc::GetSignCreatorId(context.battle, context.castParam, type);
-    if (creatorId == 0) {
-      BattleLogExtension::Error(context.battle,
-                                "SpellEffectClearSign.DoEffectInner caster {0}-{1} GetSignCreatorId failed",
-                                context.caster.objId, context.caster.DescId);
-      return;
-    }
-    const auto signId = desc.param4 == 1 ? SignOfTriggeringSpell(context.castParam) : desc.param2;
-    if (!signId) {
-      BattleLogExtension::Error(
-          context.battle,
-          "SpellEffectClearSign.DoEffectInner caster {0}-{1}  Change SignId failed castParam.effectTrigge is null",
-          context.caster.objId, context.caster.DescId);
-      return;
-    }
-    BattleSignSvc::ClearCreatorSign(HolderOf(type, context.caster, target), *signId, creatorId, desc.param3);
+    const auto key = FindSignKey(context, type, /*fromTriggeringSpell=*/desc.param4 == 1, desc.param2, kErrors);
+    if (!key) return;
+    BattleSignSvc::ClearCreatorSign(HolderOf(type, context.caster, target), key->signId, key->creatorId, desc.param3);
   }
+
+ private:
+  static constexpr SignErrors kErrors{
+      "SpellEffectClearSign.DoEffectInner caster {0}-{1} GetSignCreatorId failed",
+      "SpellEffectClearSign.DoEffectInner caster {0}-{1}  Change SignId failed castParam.effectTrigge is null"};
 };
 BRASK_EFFECT(SpellEffectClearSign);
 

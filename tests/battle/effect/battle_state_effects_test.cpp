@@ -80,6 +80,19 @@ TEST_F(BattleStateEffectTest, DuelSendsTheOthersAwayUntilADuellistDies) {
   EXPECT_THAT(BuffsOf(absent), ElementsAre(3));
 }
 
+TEST_F(BattleStateEffectTest, CreatureThatStaysOnTheMapComesBackWithoutTheReturnBuff) {
+  BuffRows({3});
+  auto& stays = scene.Hero();
+  Cast(Type::DuelSpace, {330, 0, 0, 0, /*stays on the map=*/1, 0, 0, 0, 0, 3});
+  EXPECT_TRUE(stays.isLeave);
+  EXPECT_TRUE(stays.MapActor->IsInMap());
+  EXPECT_EQ(stays.leaveBattleData->returnLeaveBuffId, 3);
+
+  EXPECT_EQ(FramesUntilBack(stays), 10);
+  EXPECT_THAT(BuffsOf(stays), IsEmpty());
+  EXPECT_THAT(stays.state.value, testing::Each(0));
+}
+
 TEST_F(BattleStateEffectTest, SideChangeMovesACreatureWithOrWithoutACreator) {
   auto& pet = scene.Summon(enemy);
   CastOn(pet, Type::ForceChangeHeroSide, {BattleSide::AllEnemy});

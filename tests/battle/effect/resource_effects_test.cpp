@@ -40,6 +40,25 @@ TEST_F(ResourceEffectTest, SignCanStandForTheTriggeringSpell) {
   EXPECT_THAT(enemy.signList, IsEmpty());
 }
 
+TEST_F(ResourceEffectTest, SignWithoutItsCreatorOrItsIdIsRefused) {
+  // A spell's cast has no buff to be the creator; the creator lookup logs first.
+  const int32_t byBuff = ToInt(SignCreateType::Buff);
+  for (const auto& [type, params, line] :
+       {std::tuple{Type::AddSign, Params{byBuff, 7, 1000}, "SpellEffectAddSign.DoEffectInner caster"},
+        {Type::ClearSign, Params{byBuff, 7}, "SpellEffectClearSign.DoEffectInner caster"}}) {
+    Cast(type, params);
+    EXPECT_THAT(scene.TakeErrors(),
+                ElementsAre(testing::_, testing::AllOf(HasSubstr(line), HasSubstr("GetSignCreatorId failed"))));
+  }
+  EXPECT_THAT(enemy.signList, IsEmpty());
+
+  BattleSignSvc::AddSign(enemy, SignCreateType::Caster, caster.objId, 7, -1, 2);
+  Cast(Type::ClearSign, {0, 7, 0, 1});
+  ExpectError("SpellEffectClearSign.DoEffectInner caster " + std::to_string(caster.objId) + "-" +
+              std::to_string(caster.DescId) + "  Change SignId failed castParam.effectTrigge is null");
+  EXPECT_THAT(SignCounts(enemy), ElementsAre(2));
+}
+
 TEST_F(ResourceEffectTest, GlobalSignOfACreatureLeavesWithIt) {
   BuffRows({1});
   scene.AddBuff(enemy, 1);
