@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "battle/world/grid/grid_map.h"
 #include "battle/world/map/ai_map_svc.h"
 #include "battle/world/map/map_vision.h"
@@ -62,6 +64,26 @@ TEST_F(MapQueryTest, AnActorOffTheGridStaysOutUntilItIsMovedOnto) {
   Move(actor, {5, 0, 5});
   EXPECT_TRUE(actor.IsInMap());
   EXPECT_THAT(log.Errors(), IsEmpty());
+}
+
+TEST_F(MapQueryTest, ReadingsInThousandthsAndWholeDegreesRoundDown) {
+  auto& actor = scene.Actor({.position = {5, 0, 5}});
+  struct Case {
+    double x, z, facing;
+    int32_t xInt, zInt, facingInt;
+  };
+  const Case cases[] = {
+      {-0.0005, 1.9999, 359.9, -1, 1999, 359},
+      {2, -3, -0.5, 2000, -3000, -1},
+      {-1.9999, 0.0004, 0, -2000, 0, 0},
+  };
+  for (const Case& c : cases) {
+    actor.SetNewPosition({Fx(c.x), 0, Fx(c.z)});
+    actor.SetFacing(Fx(c.facing));
+    EXPECT_EQ(std::tuple(actor.GetPosXInt(), actor.GetPosZInt(), actor.Facing()),
+              std::tuple(c.xInt, c.zInt, c.facingInt))
+        << "case " << &c - cases;
+  }
 }
 
 TEST_F(MapQueryTest, PositionsAreTestedAgainstGridPolygonAndObstacles) {

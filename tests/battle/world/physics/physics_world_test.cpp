@@ -25,6 +25,26 @@ TEST_F(PhysicsWorldTest, AnOverlapIsPushedApartOneStepLater) {
   EXPECT_TRUE(a.IsAtRest());
 }
 
+// A third of the budget goes to the elastic passes and two thirds to the inelastic ones, both rounded down, so a
+// budget of 1 runs no pass that pushes.
+TEST_F(PhysicsWorldTest, TheIterationBudgetSetsHowManyPassesPush) {
+  const double share = 0.4 * (0.5 - 0.001) / 2;
+  for (const auto& [iterations, push] : {std::pair(1, 0.0), std::pair(2, share), std::pair(3, share)}) {
+    PhysicsWorld budgeted(kStep, 0, PhysicsConfig::DEFAULT_DAMPING);
+    budgeted.IterationCount = iterations;
+    PhysicsShape* left = &budgeted.CreateCircleWorldSpace(Xy(0, 0), 1);
+    PhysicsShape* right = &budgeted.CreateCircleWorldSpace(Xy(1.5, 0), 1);
+    auto& a = budgeted.CreateDynamicBody(Xy(0, 0), 0, std::array{left});
+    budgeted.CreateDynamicBody(Xy(1.5, 0), 0, std::array{right});
+
+    budgeted.Update();
+    budgeted.Update();
+
+    EXPECT_THAT(a.Position(), IsAbout(-push, 0)) << iterations << " iterations";
+    EXPECT_EQ(budgeted.Elasticity, 0);
+  }
+}
+
 TEST_F(PhysicsWorldTest, TouchingCoincidentAndFilteredCirclesStayPut) {
   const std::array bodies{&Dynamic(Circle(0, 0)),  &Dynamic(Circle(2, 0)),  &Dynamic(Circle(10, 0)),
                           &Dynamic(Circle(10, 0)), &Dynamic(Circle(20, 0)), &Dynamic(Circle(21, 0))};
