@@ -24,6 +24,10 @@ if(BRASK_SANITIZERS)
   add_compile_options(-fsanitize=${BRASK_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${BRASK_SANITIZERS})
 endif()
+if(BRASK_BUILD_FUZZERS)
+  # Coverage for the fuzzers' guidance in every library; only the fuzz targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 find_program(BRASK_CCACHE ccache)
 if(BRASK_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)

@@ -27,6 +27,21 @@ function(brask_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled.h)
+  if(BRASK_BUILD_FUZZERS)
+    brask_leave_routines_uncovered(${sources})
+  endif()
+endfunction()
+
+# clang 14 cannot assemble a coroutine under the fuzzers' coverage ("a difference across sections"), so the files that
+# hold one are built without it, and so without the precompiled header, which carries the coverage switch.
+function(brask_leave_routines_uncovered)
+  foreach(source IN LISTS ARGN)
+    file(STRINGS ${source} routines REGEX "co_(await|yield|return)" LIMIT_COUNT 1)
+    if(routines)
+      set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link
+                                                       SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
 endfunction()
 
 # brask_add_tests(<name> LABEL <CTest label> DIRS ... [EXCLUDE ...] LIBS <library>...)

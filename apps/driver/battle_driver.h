@@ -49,6 +49,8 @@ class BattleDriver {
   void Send(BattleIOType type, const Input& input) {
     Dispatch(type, SerializeObj::Serialize(input));
   }
+  // As a script hands an input over: any code, and a payload that may not decode, which raises.
+  void Dispatch(BattleIOType type, const Payload& input);
 
   // The running battle, or the last one.
   BattleObj& battle() const { return *runner_._battle; }
@@ -56,7 +58,6 @@ class BattleDriver {
 
  private:
   void Start(const BattleInfoAll& record);
-  void Dispatch(BattleIOType type, const Payload& input);
   void EndPause();
   void DeliverEvents(const PlayOptions& options);
   BattleOutcome Conclude(const BattleInfoAll& record, std::vector<CSBattleJsonInput> inputs);
