@@ -1,29 +1,12 @@
-// Checks that hold for every record of the battle. A new record joins the list at the end.
+// Checks that hold for every record of the battle.
 #include <gtest/gtest.h>
 
 #include <typeinfo>
 
-#include "battle/host/record/battle_info.h"
-#include "battle/host/record/buff_outputs.h"
-#include "battle/host/record/calc_records.h"
-#include "battle/host/record/debug_outputs.h"
-#include "battle/host/record/dungeon_info.h"
-#include "battle/host/record/flow_outputs.h"
-#include "battle/host/record/hero_info.h"
-#include "battle/host/record/hero_outputs.h"
-#include "battle/host/record/hurt_data.h"
-#include "battle/host/record/id_value.h"
-#include "battle/host/record/input_records.h"
-#include "battle/host/record/replay_inputs.h"
-#include "battle/host/record/replay_records.h"
-#include "battle/host/record/reward_records.h"
-#include "battle/host/record/side_progression.h"
-#include "battle/host/record/simulator_records.h"
-#include "battle/host/record/spell_outputs.h"
-#include "battle/host/record/statistics_records.h"
 #include "core/record/json_format.h"
 #include "core/record/raw_value.h"
 #include "core/record/wire_format.h"
+#include "tests/battle/host/record/all_records.h"
 
 namespace Brask {
 namespace {
@@ -93,46 +76,10 @@ void Check() {
   ExpectSurvivesBothForms(TypeOf<Record>(), &original, &fromBytes, &fromJson);
 }
 
-template <class... Records>
-void CheckEach() {
-  (Check<Records>(), ...);
-}
-
 TEST(AllRecordsTest, EachListsItsMembersInOrderAndSurvivesBothForms) {
-  CheckEach<
-      IDValue32, TypeIDValue32, IDValue32IL, IDValue64IL, IDValue32Up, IDValue64Up, DBHero, DBEquipment, BattleArtifact,
-      HeroInfo, DBTreasureSlot, TreasurePropData, TreasureLineUpData, TreasureGemPropAtEndOne, TreasureGemPropAtEndInfo,
-      TreasureInfo, DBCommander, CommanderInfo, CommanderTreeNode, CommanderTree, ProfessionTreeNode,
-      ProfessionTreeInfo, BattleHonorInfo, DBWakeUpForAllOne, DBWakeUpForAllInfo, DBMilitaryUpForAllOne,
-      DBMilitaryUpForAllInfo, BattleInfoArena, BattleEmployee, DungeonHeroOne, RelicInfo, DungeonEnemyOne,
-      DungeonEnemyInfo, BattleDungeonInfo, DBRoleBase, BattleRoleInfo, BattleSideInfo, BattleHuntInfo, BattleInfoAll,
-      SetAutoFightInput, CastSpellTarget, HeroCastSpellInput, HeroCastSpellSelectTestInput, ResumePauseBattleInput,
-      CancelCastSpellInput, GmCmdInput, TDHeroOutInput, GetHeroPropInput, AddSpellInput, EndingMovieFinishInput,
-      GetBattleFullOpInput, CSBattleJsonInput, HurtDataOne, EnterHeroInfo, HeroEnterOutput, LeaveHeroInfo,
-      HeroLeaveOutPut, HeroDieOutput, CommanderEnterOutput, SynHeroHpOutput, HeroEnergyChangeOutput, RageChangeOutput,
-      CommanderEnergyOutput, DissolveHealOutput, AddStateOutput, RemoveStateOutput, HeroStartMoveOutput,
-      HeroStopMoveOutput, OneActorPos, ActorPosSync, PropChangeType, HeroPropChangeOutput, HeroHideStateOutput,
-      StopHeroOutput, HeroPropIconOutput, HeroPropStateOutput, FightSideChangeOutput, GetHeroPropOutput,
-      ILRuntimeInitFinishOutput, BattleInitOutput, GetPlayerBattleHerosOutput, GlobalSignOutput,
-      SubDelayEnterTimeOutput, BattleStageEndOutput, StageInitFinishOutput, SceneStageChangeOutput,
-      BattleTipNotifyOutput, CommonManualHeroOutput, SetAutoFightOutput, SuperSpellFreezeOtherResumeOutput,
-      SuperSpellTimeFreezeOutput, SuperSpellTimeResumeOutput, TDWaveStartOutput, TDWaveEndOutput, TDHeroCardOne,
-      TDHeroCardInfo, HeroSpellDebugInfo, HeroBuffDebugInfo, HeroSignDebugInfo, HeroPropDebugInfo, HeroDebugInfoOne,
-      HeroDebugInfoOutput, SelectSpellTarget, SpellPrepareOutput, SpellAttackOutput, SpellHitOutput, SpellEndOutput,
-      SpellInterruptOutput, BulletInfo, SpellBulletCreateOutput, SpellBulletDestroyOutput, SpellJumpOutput,
-      SpellChargeEndOutput, SpellCDInfoOutput, SpellCommonCDInfoOutput, ChangeSpellRuneOutput, CastSpellResultOutput,
-      CastSpellSelectTestResultOutput, SpellInfoOne, AddSpellOutPut, SpellEffectAreaInfoOutput, AddBuffOutput,
-      RemoveBuffOutput, BuffCdInfoOutput, BuffInfoOne, CalcHeroPropInput, CalcHeroPropOutput, CalcHeroPropSomeSysInput,
-      CalcHeroPropSomeSysOutput, HundredTowerInput, CalcTeamPowerInput, CalcTeamPowerHeroOne, HundredTowerInfo,
-      CalcTeamPowerOutput, CalcTeamUpPropInput, CalPropUpPropOne, CalPropUpHeroInfo, CalcTeamUpPropOutput,
-      CalcEquipPowerInput, CalcEquipPowerOutput, GetHeroSpellInput, GetHeroSpellOutput, SimulatorPlayerInfo,
-      BattleSimulatorHero, BattleSimulatorOne, CsBattleSimulatorReq, HangupBattleHeroOne, HangupBattleInfo, FightHero,
-      FightHeroSpell, KillOneInfo, OneFightInfo, BattleSkillDmgTypeHurt, BattleSkillHurt, BattleEnergySkillHitCount,
-      BattleEnergySkillHits, BattleMainlandScore, BattleStatistics, BattleHeroBriefInfo, BattleCommanderBriefInfo,
-      BattleTreasureBriefInfo, BattleRoleBriefInfo, BattleBriefStatistics, BattleGetStatisticsOutput, BattleEndOutput,
-      BattleReplayInfo, BattleBreakpointOutput, GetBattleFullOpOutput, CSBattleFullOpInfo, CSBattleReplay,
-      CSMainlandFinishReq, CSCheckFailBattleInfo, DropDataOne, DropDataOneFromDropMaster, CSMainlandDropOne,
-      ILMainlandDrop, TreasureDrop, OneHeroAtlasGroup, DBHeroAtlasData>();
+#define BRASK_CHECK(Record) Check<Record>();
+  BRASK_BATTLE_RECORDS(BRASK_CHECK)
+#undef BRASK_CHECK
 }
 
 }  // namespace
