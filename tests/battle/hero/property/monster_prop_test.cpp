@@ -1,4 +1,8 @@
 #include "battle/hero/property/battle_prop_calc.h"
+
+#include <functional>
+#include <set>
+
 #include "battle/hero/property/monster_prop_calc.h"
 #include "battle/hero/property/race_counts.h"
 #include "config/battle/monster_dyn_desc.h"
@@ -31,6 +35,97 @@ class MonsterPropTest : public PropertyTest {
   MonsterPropDesc& base = Edit(MonsterPropDescMgr::Instance().Require(Sample::Prop));
   MonsterFeatureDesc& feature = Edit(MonsterFeatureDescMgr::Instance().Require(Sample::Feature));
 };
+
+using enum CSPropIDType;
+using Column = std::function<int32_t(CSPropIDType)>;
+
+// Property rows and ratio rows name their columns alike.
+template <class Row>
+void FillColumns(Row& row, const Column& value) {
+  row.baseHP = value(BaseHpMax);
+  row.baseAtk = value(BaseAtk);
+  row.basePhyDef = value(BaseDef);
+  row.baseMagDef = value(BaseMagicDef);
+  row.baseCri = value(BaseCriRate);
+  row.baseCriPower = value(BaseCriPower);
+  row.baseUnCri = value(BaseUncri);
+  row.baseHit = value(BaseHit);
+  row.baseDodge = value(BaseDodge);
+  row.baseBlockRate = value(BaseBlockRate);
+  row.baseDmgRate = value(BaseDmgRate);
+  row.baseUnDmgRate = value(BaseUndmgRate);
+  row.baseBlockPower = value(BaseBlockPower);
+  row.baseSteal = value(BaseSteal);
+  row.dmgConvRate = value(DmgConvRate);
+  row.physicalRateAdd = value(PhysicalRateAdd);
+  row.physicalRateRdu = value(PhysicalRateRdu);
+  row.magicRateRdu = value(MagicDmgReduceRate);
+  row.magicRateAdd = value(MagicDmgAddRate);
+  row.baseSpellHit = value(BaseSpellHit);
+  row.baseSpellRes = value(BaseSpellRes);
+  row.baseCriPowerRes = value(BaseCriPowerRes);
+}
+
+void FillCoefficients(MonsterFeatureDesc& row, const Column& value) {
+  row.coeffHP = value(BaseHpMax);
+  row.coeffAtk = value(BaseAtk);
+  row.coeffPhyDef = value(BaseDef);
+  row.coeffMagDef = value(BaseMagicDef);
+  row.coeffCri = value(BaseCriRate);
+  row.coeffCriPower = value(BaseCriPower);
+  row.coeffUnCri = value(BaseUncri);
+  row.coeffHit = value(BaseHit);
+  row.coeffDodge = value(BaseDodge);
+  row.coeffBlockRate = value(BaseBlockRate);
+  row.coeffDmgRate = value(BaseDmgRate);
+  row.coeffUnDmgRate = value(BaseUndmgRate);
+  row.coeffBlockPower = value(BaseBlockPower);
+  row.coeffSteal = value(BaseSteal);
+  row.dmgConvRate = value(DmgConvRate);
+  row.physicalRateAdd = value(PhysicalRateAdd);
+  row.physicalRateRdu = value(PhysicalRateRdu);
+  row.magicRateRdu = value(MagicDmgReduceRate);
+  row.magicRateAdd = value(MagicDmgAddRate);
+  row.coeffSpellHit = value(BaseSpellHit);
+  row.coeffSpellRes = value(BaseSpellRes);
+  row.coeffCriPowerRes = value(BaseCriPowerRes);
+  row.coeffProfAddDmgRate = value(ProfAddDmgRate);
+  row.coeffProfRduDmgRate = value(ProfRduDmgRate);
+}
+
+// Each run gives one kind of row a value of its own for every property, and makes the other two neutral: the first
+// properties multiply, (p x f / 1000) x r / 1000, and the others add, (p + f) x r / 1000.
+TEST_F(MonsterPropTest, EachColumnOfTheThreeRowsFeedsItsOwnProperty) {
+  const std::set<CSPropIDType> first{BaseHpMax, BaseAtk, BaseDef, BaseMagicDef, DmgConvRate};
+  const CSPropIDType second[] = {BaseCriRate,     BaseCriPower,    BaseCriPowerRes,    BaseUncri,
+                                 BaseHit,         BaseDodge,       BaseSpellHit,       BaseSpellRes,
+                                 BaseBlockRate,   BaseBlockPower,  BaseDmgRate,        BaseUndmgRate,
+                                 PhysicalRateAdd, PhysicalRateRdu, MagicDmgReduceRate, MagicDmgAddRate};
+  const Column own = [](CSPropIDType id) { return ToInt(id); };
+  const Column neutralFactor = [&](CSPropIDType id) { return first.contains(id) ? PerMille : 0; };
+  const Column thousand = [](CSPropIDType) { return PerMille; };
+
+  enum class Source { Prop, Feature, Ratio };
+  for (const Source source : {Source::Prop, Source::Feature, Source::Ratio}) {
+    MonsterPropDesc props;
+    MonsterFeatureDesc coefficients;
+    MonsterDynRatioDesc ratio;
+    FillColumns(props, source == Source::Prop ? own : source == Source::Feature ? neutralFactor : thousand);
+    FillCoefficients(coefficients, source == Source::Feature ? own : neutralFactor);
+    if (source == Source::Ratio) FillColumns(ratio, own);
+
+    CalculateMonsterProp(coefficients, props, prop, 0, 0, false, source == Source::Ratio ? &ratio : nullptr);
+
+    for (const CSPropIDType id : first) EXPECT_EQ(prop.GetValue(id), ToInt(id)) << ToString(id);
+    for (const CSPropIDType id : second) EXPECT_EQ(prop.GetValue(id), ToInt(id)) << ToString(id);
+    // Only the coefficients have profession rates, and a ratio row has none to scale them with.
+    for (const CSPropIDType id : {ProfAddDmgRate, ProfRduDmgRate}) {
+      EXPECT_EQ(prop.GetValue(id), source == Source::Feature ? ToInt(id) : 0) << ToString(id);
+    }
+    for (const CSPropIDType id : {BaseSteal, Shield, BaseSpeed}) EXPECT_EQ(prop.GetValue(id), 0) << ToString(id);
+    prop = {};
+  }
+}
 
 TEST_F(MonsterPropTest, RowsCombineWithATruncationAtEachStep) {
   base.baseHP = 100'000;
