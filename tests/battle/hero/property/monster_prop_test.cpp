@@ -39,58 +39,40 @@ class MonsterPropTest : public PropertyTest {
 using enum CSPropIDType;
 using Column = std::function<int32_t(CSPropIDType)>;
 
-// Property rows and ratio rows name their columns alike.
+// Fills the column of each base property in a property or ratio row, which name them alike, and, when one is given, in
+// a feature row, which alone has the profession rates.
 template <class Row>
-void FillColumns(Row& row, const Column& value) {
-  row.baseHP = value(BaseHpMax);
-  row.baseAtk = value(BaseAtk);
-  row.basePhyDef = value(BaseDef);
-  row.baseMagDef = value(BaseMagicDef);
-  row.baseCri = value(BaseCriRate);
-  row.baseCriPower = value(BaseCriPower);
-  row.baseUnCri = value(BaseUncri);
-  row.baseHit = value(BaseHit);
-  row.baseDodge = value(BaseDodge);
-  row.baseBlockRate = value(BaseBlockRate);
-  row.baseDmgRate = value(BaseDmgRate);
-  row.baseUnDmgRate = value(BaseUndmgRate);
-  row.baseBlockPower = value(BaseBlockPower);
-  row.baseSteal = value(BaseSteal);
-  row.dmgConvRate = value(DmgConvRate);
-  row.physicalRateAdd = value(PhysicalRateAdd);
-  row.physicalRateRdu = value(PhysicalRateRdu);
-  row.magicRateRdu = value(MagicDmgReduceRate);
-  row.magicRateAdd = value(MagicDmgAddRate);
-  row.baseSpellHit = value(BaseSpellHit);
-  row.baseSpellRes = value(BaseSpellRes);
-  row.baseCriPowerRes = value(BaseCriPowerRes);
-}
-
-void FillCoefficients(MonsterFeatureDesc& row, const Column& value) {
-  row.coeffHP = value(BaseHpMax);
-  row.coeffAtk = value(BaseAtk);
-  row.coeffPhyDef = value(BaseDef);
-  row.coeffMagDef = value(BaseMagicDef);
-  row.coeffCri = value(BaseCriRate);
-  row.coeffCriPower = value(BaseCriPower);
-  row.coeffUnCri = value(BaseUncri);
-  row.coeffHit = value(BaseHit);
-  row.coeffDodge = value(BaseDodge);
-  row.coeffBlockRate = value(BaseBlockRate);
-  row.coeffDmgRate = value(BaseDmgRate);
-  row.coeffUnDmgRate = value(BaseUndmgRate);
-  row.coeffBlockPower = value(BaseBlockPower);
-  row.coeffSteal = value(BaseSteal);
-  row.dmgConvRate = value(DmgConvRate);
-  row.physicalRateAdd = value(PhysicalRateAdd);
-  row.physicalRateRdu = value(PhysicalRateRdu);
-  row.magicRateRdu = value(MagicDmgReduceRate);
-  row.magicRateAdd = value(MagicDmgAddRate);
-  row.coeffSpellHit = value(BaseSpellHit);
-  row.coeffSpellRes = value(BaseSpellRes);
-  row.coeffCriPowerRes = value(BaseCriPowerRes);
-  row.coeffProfAddDmgRate = value(ProfAddDmgRate);
-  row.coeffProfRduDmgRate = value(ProfRduDmgRate);
+void FillColumns(Row& row, const Column& value, Ptr<MonsterFeatureDesc> feature = nullptr,
+                 const Column& coefficient = {}) {
+  const auto fill = [&]<class T>(CSPropIDType id, T Row::*column, int32_t MonsterFeatureDesc::*coefficientColumn) {
+    row.*column = value(id);
+    if (feature) (*feature).*coefficientColumn = coefficient(id);
+  };
+  fill(BaseHpMax, &Row::baseHP, &MonsterFeatureDesc::coeffHP);
+  fill(BaseAtk, &Row::baseAtk, &MonsterFeatureDesc::coeffAtk);
+  fill(BaseDef, &Row::basePhyDef, &MonsterFeatureDesc::coeffPhyDef);
+  fill(BaseMagicDef, &Row::baseMagDef, &MonsterFeatureDesc::coeffMagDef);
+  fill(BaseCriRate, &Row::baseCri, &MonsterFeatureDesc::coeffCri);
+  fill(BaseCriPower, &Row::baseCriPower, &MonsterFeatureDesc::coeffCriPower);
+  fill(BaseUncri, &Row::baseUnCri, &MonsterFeatureDesc::coeffUnCri);
+  fill(BaseHit, &Row::baseHit, &MonsterFeatureDesc::coeffHit);
+  fill(BaseDodge, &Row::baseDodge, &MonsterFeatureDesc::coeffDodge);
+  fill(BaseBlockRate, &Row::baseBlockRate, &MonsterFeatureDesc::coeffBlockRate);
+  fill(BaseDmgRate, &Row::baseDmgRate, &MonsterFeatureDesc::coeffDmgRate);
+  fill(BaseUndmgRate, &Row::baseUnDmgRate, &MonsterFeatureDesc::coeffUnDmgRate);
+  fill(BaseBlockPower, &Row::baseBlockPower, &MonsterFeatureDesc::coeffBlockPower);
+  fill(BaseSteal, &Row::baseSteal, &MonsterFeatureDesc::coeffSteal);
+  fill(DmgConvRate, &Row::dmgConvRate, &MonsterFeatureDesc::dmgConvRate);
+  fill(PhysicalRateAdd, &Row::physicalRateAdd, &MonsterFeatureDesc::physicalRateAdd);
+  fill(PhysicalRateRdu, &Row::physicalRateRdu, &MonsterFeatureDesc::physicalRateRdu);
+  fill(MagicDmgReduceRate, &Row::magicRateRdu, &MonsterFeatureDesc::magicRateRdu);
+  fill(MagicDmgAddRate, &Row::magicRateAdd, &MonsterFeatureDesc::magicRateAdd);
+  fill(BaseSpellHit, &Row::baseSpellHit, &MonsterFeatureDesc::coeffSpellHit);
+  fill(BaseSpellRes, &Row::baseSpellRes, &MonsterFeatureDesc::coeffSpellRes);
+  fill(BaseCriPowerRes, &Row::baseCriPowerRes, &MonsterFeatureDesc::coeffCriPowerRes);
+  if (!feature) return;
+  feature->coeffProfAddDmgRate = coefficient(ProfAddDmgRate);
+  feature->coeffProfRduDmgRate = coefficient(ProfRduDmgRate);
 }
 
 // Each run gives one kind of row a value of its own for every property, and makes the other two neutral: the first
@@ -110,8 +92,11 @@ TEST_F(MonsterPropTest, EachColumnOfTheThreeRowsFeedsItsOwnProperty) {
     MonsterPropDesc props;
     MonsterFeatureDesc coefficients;
     MonsterDynRatioDesc ratio;
-    FillColumns(props, source == Source::Prop ? own : source == Source::Feature ? neutralFactor : thousand);
-    FillCoefficients(coefficients, source == Source::Feature ? own : neutralFactor);
+    FillColumns(props,
+                source == Source::Prop      ? own
+                : source == Source::Feature ? neutralFactor
+                                            : thousand,
+                &coefficients, source == Source::Feature ? own : neutralFactor);
     if (source == Source::Ratio) FillColumns(ratio, own);
 
     CalculateMonsterProp(coefficients, props, prop, 0, 0, false, source == Source::Ratio ? &ratio : nullptr);
