@@ -1,5 +1,8 @@
 #include "battle/hero/property/hero_prop_calc.h"
 
+#include <map>
+
+#include "battle/hero/property/hero_base_props.h"
 #include "config/equip/artifact_desc.h"
 #include "config/equip/equipment_prop_desc.h"
 #include "config/hero/hero_bonus_desc.h"
@@ -70,6 +73,56 @@ TEST_F(HeroPropCalcTest, GrowthFollowsKindAwakeningStarAndRank) {
     stored = {.DescId = kHero, .Level = 1, .Star = c.star, .WakeUpLevel = c.wakeUp, .MilitaryUpLevel = c.rank};
     EXPECT_EQ(Calculated(Atk), 100 + c.gain);
   }
+}
+
+// Each column of the hero's row feeds one component; a star of 0 keeps the growth at 1000.
+TEST_F(HeroPropCalcTest, EachColumnOfTheRowFeedsItsOwnProperty) {
+  const std::pair<int32_t HeroDesc::*, CSPropIDType> columns[] = {
+      {&HeroDesc::baseHP, BaseHpMax},
+      {&HeroDesc::baseAtk, BaseAtk},
+      {&HeroDesc::basePhyDef, BaseDef},
+      {&HeroDesc::baseMagDef, BaseMagicDef},
+      {&HeroDesc::moveSpeed, BaseSpeed},
+      {&HeroDesc::defaultQuality, BaseQuality},
+      {&HeroDesc::defaultStar, BaseStar},
+      {&HeroDesc::baseCriRate, BaseCriRate},
+      {&HeroDesc::baseCriPower, BaseCriPower},
+      {&HeroDesc::baseCriPowerRes, BaseCriPowerRes},
+      {&HeroDesc::baseUnCri, BaseUncri},
+      {&HeroDesc::baseHit, BaseHit},
+      {&HeroDesc::baseDodge, BaseDodge},
+      {&HeroDesc::baseSpellHit, BaseSpellHit},
+      {&HeroDesc::baseSpellRes, BaseSpellRes},
+      {&HeroDesc::baseBlockRate, BaseBlockRate},
+      {&HeroDesc::baseBlockPower, BaseBlockPower},
+      {&HeroDesc::baseDmgRate, BaseDmgRate},
+      {&HeroDesc::baseUnDmgRate, BaseUndmgRate},
+      {&HeroDesc::baseSteal, BaseSteal},
+      {&HeroDesc::DmgConvRate, DmgConvRate},
+      {&HeroDesc::magicRateAdd, MagicDmgAddRate},
+      {&HeroDesc::magicRateRdu, MagicDmgReduceRate},
+      {&HeroDesc::physicalRateAdd, PhysicalRateAdd},
+      {&HeroDesc::physicalRateRdu, PhysicalRateRdu},
+      {&HeroDesc::profAddDmgRate, ProfAddDmgRate},
+      {&HeroDesc::profRduDmgRate, ProfRduDmgRate},
+  };
+  int32_t value = 10;
+  for (const auto& [column, id] : columns) row.*column = ++value;
+  // Growth per million of the star growth: 1000 x 3000 / 1,000,000 adds 3.
+  row.growthHP = 3000;
+  row.growthAtk = 5000;
+  row.growthPhyDef = 7000;
+  row.growthMagDef = 11'000;
+  stored.Star = 0;
+
+  ASSERT_TRUE(CalculateHeroProp(stored, prop));
+
+  const std::map<CSPropIDType, int64_t> grown{{BaseHpMax, 3}, {BaseAtk, 5}, {BaseDef, 7}, {BaseMagicDef, 11}};
+  for (const auto& [column, id] : columns) {
+    const auto growth = grown.find(id);
+    EXPECT_EQ(prop.GetValue(id), row.*column + (growth == grown.end() ? 0 : growth->second)) << ToString(id);
+  }
+  for (const auto id : {Shield, BaseHeal, BaseBeHeal, Hp}) EXPECT_EQ(prop.GetValue(id), 0) << ToString(id);
 }
 
 TEST_F(HeroPropCalcTest, SuperEvolutionStartsAtItsStarAndSkipsMagicDefence) {

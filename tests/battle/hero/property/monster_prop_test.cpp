@@ -1,4 +1,8 @@
 #include "battle/hero/property/battle_prop_calc.h"
+
+#include <functional>
+#include <set>
+
 #include "battle/hero/property/monster_prop_calc.h"
 #include "battle/hero/property/race_counts.h"
 #include "config/battle/monster_dyn_desc.h"
@@ -31,6 +35,82 @@ class MonsterPropTest : public PropertyTest {
   MonsterPropDesc& base = Edit(MonsterPropDescMgr::Instance().Require(Sample::Prop));
   MonsterFeatureDesc& feature = Edit(MonsterFeatureDescMgr::Instance().Require(Sample::Feature));
 };
+
+using enum CSPropIDType;
+using Column = std::function<int32_t(CSPropIDType)>;
+
+// Fills the column of each base property in a property or ratio row, which name them alike, and, when one is given, in
+// a feature row, which alone has the profession rates.
+template <class Row>
+void FillColumns(Row& row, const Column& value, Ptr<MonsterFeatureDesc> feature = nullptr,
+                 const Column& coefficient = {}) {
+  const auto fill = [&]<class T>(CSPropIDType id, T Row::*column, int32_t MonsterFeatureDesc::*coefficientColumn) {
+    row.*column = value(id);
+    if (feature) (*feature).*coefficientColumn = coefficient(id);
+  };
+  fill(BaseHpMax, &Row::baseHP, &MonsterFeatureDesc::coeffHP);
+  fill(BaseAtk, &Row::baseAtk, &MonsterFeatureDesc::coeffAtk);
+  fill(BaseDef, &Row::basePhyDef, &MonsterFeatureDesc::coeffPhyDef);
+  fill(BaseMagicDef, &Row::baseMagDef, &MonsterFeatureDesc::coeffMagDef);
+  fill(BaseCriRate, &Row::baseCri, &MonsterFeatureDesc::coeffCri);
+  fill(BaseCriPower, &Row::baseCriPower, &MonsterFeatureDesc::coeffCriPower);
+  fill(BaseUncri, &Row::baseUnCri, &MonsterFeatureDesc::coeffUnCri);
+  fill(BaseHit, &Row::baseHit, &MonsterFeatureDesc::coeffHit);
+  fill(BaseDodge, &Row::baseDodge, &MonsterFeatureDesc::coeffDodge);
+  fill(BaseBlockRate, &Row::baseBlockRate, &MonsterFeatureDesc::coeffBlockRate);
+  fill(BaseDmgRate, &Row::baseDmgRate, &MonsterFeatureDesc::coeffDmgRate);
+  fill(BaseUndmgRate, &Row::baseUnDmgRate, &MonsterFeatureDesc::coeffUnDmgRate);
+  fill(BaseBlockPower, &Row::baseBlockPower, &MonsterFeatureDesc::coeffBlockPower);
+  fill(BaseSteal, &Row::baseSteal, &MonsterFeatureDesc::coeffSteal);
+  fill(DmgConvRate, &Row::dmgConvRate, &MonsterFeatureDesc::dmgConvRate);
+  fill(PhysicalRateAdd, &Row::physicalRateAdd, &MonsterFeatureDesc::physicalRateAdd);
+  fill(PhysicalRateRdu, &Row::physicalRateRdu, &MonsterFeatureDesc::physicalRateRdu);
+  fill(MagicDmgReduceRate, &Row::magicRateRdu, &MonsterFeatureDesc::magicRateRdu);
+  fill(MagicDmgAddRate, &Row::magicRateAdd, &MonsterFeatureDesc::magicRateAdd);
+  fill(BaseSpellHit, &Row::baseSpellHit, &MonsterFeatureDesc::coeffSpellHit);
+  fill(BaseSpellRes, &Row::baseSpellRes, &MonsterFeatureDesc::coeffSpellRes);
+  fill(BaseCriPowerRes, &Row::baseCriPowerRes, &MonsterFeatureDesc::coeffCriPowerRes);
+  if (!feature) return;
+  feature->coeffProfAddDmgRate = coefficient(ProfAddDmgRate);
+  feature->coeffProfRduDmgRate = coefficient(ProfRduDmgRate);
+}
+
+// Each run gives one kind of row a value of its own for every property, and makes the other two neutral: the first
+// properties multiply, (p x f / 1000) x r / 1000, and the others add, (p + f) x r / 1000.
+TEST_F(MonsterPropTest, EachColumnOfTheThreeRowsFeedsItsOwnProperty) {
+  const std::set<CSPropIDType> first{BaseHpMax, BaseAtk, BaseDef, BaseMagicDef, DmgConvRate};
+  const CSPropIDType second[] = {BaseCriRate,     BaseCriPower,    BaseCriPowerRes,    BaseUncri,
+                                 BaseHit,         BaseDodge,       BaseSpellHit,       BaseSpellRes,
+                                 BaseBlockRate,   BaseBlockPower,  BaseDmgRate,        BaseUndmgRate,
+                                 PhysicalRateAdd, PhysicalRateRdu, MagicDmgReduceRate, MagicDmgAddRate};
+  const Column own = [](CSPropIDType id) { return ToInt(id); };
+  const Column neutralFactor = [&](CSPropIDType id) { return first.contains(id) ? PerMille : 0; };
+  const Column thousand = [](CSPropIDType) { return PerMille; };
+
+  enum class Source { Prop, Feature, Ratio };
+  for (const Source source : {Source::Prop, Source::Feature, Source::Ratio}) {
+    MonsterPropDesc props;
+    MonsterFeatureDesc coefficients;
+    MonsterDynRatioDesc ratio;
+    FillColumns(props,
+                source == Source::Prop      ? own
+                : source == Source::Feature ? neutralFactor
+                                            : thousand,
+                &coefficients, source == Source::Feature ? own : neutralFactor);
+    if (source == Source::Ratio) FillColumns(ratio, own);
+
+    CalculateMonsterProp(coefficients, props, prop, 0, 0, false, source == Source::Ratio ? &ratio : nullptr);
+
+    for (const CSPropIDType id : first) EXPECT_EQ(prop.GetValue(id), ToInt(id)) << ToString(id);
+    for (const CSPropIDType id : second) EXPECT_EQ(prop.GetValue(id), ToInt(id)) << ToString(id);
+    // Only the coefficients have profession rates, and a ratio row has none to scale them with.
+    for (const CSPropIDType id : {ProfAddDmgRate, ProfRduDmgRate}) {
+      EXPECT_EQ(prop.GetValue(id), source == Source::Feature ? ToInt(id) : 0) << ToString(id);
+    }
+    for (const CSPropIDType id : {BaseSteal, Shield, BaseSpeed}) EXPECT_EQ(prop.GetValue(id), 0) << ToString(id);
+    prop = {};
+  }
+}
 
 TEST_F(MonsterPropTest, RowsCombineWithATruncationAtEachStep) {
   base.baseHP = 100'000;

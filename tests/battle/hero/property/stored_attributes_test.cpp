@@ -1,3 +1,5 @@
+#include <set>
+
 #include "battle/hero/property/attribute_codes.h"
 #include "battle/hero/property/entity_item_operate.h"
 #include "tests/battle/hero/property/property_test.h"
@@ -35,6 +37,72 @@ TEST_F(StoredAttributesTest, HeroFieldsAreCoveredIncreasedOrReadOnly) {
   EXPECT_EQ((Ids{stored.Star, stored.AwakeSubrace, stored.WeaponId, stored.Level}), (Ids{9, 8, 9, 30}));
   EXPECT_EQ(GetDBHeroValue(stored, DBHeroItem::Star), 9);
   EXPECT_EQ(GetDBHeroValue(stored, DBHeroItem::Max), 0);
+}
+
+TEST_F(StoredAttributesTest, EachHeroCodeReadsAndMayIncreaseItsOwnField) {
+  const std::pair<DBHeroItem, int32_t DBHero::*> fields[] = {
+      {DBHeroItem::Level, &DBHero::Level},
+      {DBHeroItem::Star, &DBHero::Star},
+      {DBHeroItem::Exp, &DBHero::Exp},
+      {DBHeroItem::HeroTalent, &DBHero::HeroTalent},
+      {DBHeroItem::TalentSteps, &DBHero::TalentSteps},
+      {DBHeroItem::IsJoinBattle, &DBHero::IsJoinBattle},
+      {DBHeroItem::Artifact, &DBHero::ArtifactSerialNum},
+      {DBHeroItem::IconLevel, &DBHero::RaceIconLevel},
+      {DBHeroItem::WeaponId, &DBHero::WeaponId},
+      {DBHeroItem::WeaponLevel, &DBHero::WeaponLevel},
+      {DBHeroItem::SuperEvolve, &DBHero::SuperEvolve},
+      {DBHeroItem::SuperEvolveLevel, &DBHero::SuperEvolveLevel},
+      {DBHeroItem::TopState, &DBHero::IsTop},
+      {DBHeroItem::EquipmentIndex, &DBHero::EquipmentIndex},
+      {DBHeroItem::WakeUpLevel, &DBHero::WakeUpLevel},
+      {DBHeroItem::SssPlusSign, &DBHero::SssPlusSign},
+      {DBHeroItem::SwithAwakeSpell, &DBHero::SwithAwakeSpell},
+      {DBHeroItem::PotentialSkinSign, &DBHero::PotentialSkinSign},
+      {DBHeroItem::SwithAwakeEngineType, &DBHero::SwithAwakeEngineType},
+      {DBHeroItem::SupportHero, &DBHero::SupportHero},
+      {DBHeroItem::AwakeSubrace, &DBHero::AwakeSubrace},
+      {DBHeroItem::MilitaryUpLevel, &DBHero::MilitaryUpLevel},
+      {DBHeroItem::ContinueSign, &DBHero::ContinueSign},
+      {DBHeroItem::ContinueSpell, &DBHero::ContinueSpell},
+  };
+  int32_t value = 100;
+  for (const auto& [item, field] : fields) stored.*field = ++value;
+  stored.SssPlusTime = (int64_t{7} << 32) + 5;
+  stored.Equipment = {{2, 30}, {3, 40}, {2, 50}};
+  stored.ContinueByteArray = {0x90};
+
+  for (const auto& [item, field] : fields) EXPECT_EQ(GetDBHeroValue(stored, item), stored.*field) << ToString(item);
+  EXPECT_EQ(GetDBHeroValue(stored, DBHeroItem::SssPlusTime), 5);
+  EXPECT_EQ(GetDBHeroValue(stored, DBHeroItem::Equipment, 2), 30);
+  EXPECT_EQ(GetDBHeroValue(stored, DBHeroItem::Equipment1, 2), 0);
+  EXPECT_EQ(GetDBHeroValue(stored, DBHeroItem::ContinueLevel, 2), 9);
+  for (const auto item : {DBHeroItem::SpellLv, DBHeroItem::RenownLv, DBHeroItem::EquipmentSuit, DBHeroItem::Max}) {
+    EXPECT_EQ(GetDBHeroValue(stored, item), 0) << ToString(item);
+  }
+
+  // Weapons, icons, ranks and the rest of the read-only fields keep their value; the awakened subraces are replaced.
+  const std::set<DBHeroItem> increased{DBHeroItem::Level,
+                                       DBHeroItem::Star,
+                                       DBHeroItem::Exp,
+                                       DBHeroItem::HeroTalent,
+                                       DBHeroItem::TalentSteps,
+                                       DBHeroItem::IsJoinBattle,
+                                       DBHeroItem::Artifact,
+                                       DBHeroItem::SuperEvolve,
+                                       DBHeroItem::SuperEvolveLevel,
+                                       DBHeroItem::EquipmentIndex,
+                                       DBHeroItem::WakeUpLevel,
+                                       DBHeroItem::SssPlusSign,
+                                       DBHeroItem::SwithAwakeSpell,
+                                       DBHeroItem::PotentialSkinSign,
+                                       DBHeroItem::SupportHero};
+  for (const auto& [item, field] : fields) {
+    const int32_t before = stored.*field;
+    SetDBHeroValue(stored, item, 1000, false);
+    const int32_t expected = item == DBHeroItem::AwakeSubrace ? 1000 : before + (increased.contains(item) ? 1000 : 0);
+    EXPECT_EQ(stored.*field, expected) << ToString(item);
+  }
 }
 
 TEST_F(StoredAttributesTest, EquipmentSlotsGrowToSix) {

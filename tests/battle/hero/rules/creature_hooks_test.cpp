@@ -108,6 +108,38 @@ TEST_F(CreatureHooksTest, LeavingTheEntryDrawsTheFirstCooldownOnce) {
   EXPECT_EQ(listener->execCount, 1);
 }
 
+TEST_F(CreatureHooksTest, OnlyADeadCreatorHearsThatItsSummonHasEntered) {
+  auto& owner = scene.Hero();
+  const auto listener = Listen(owner, BuffEffectEvent::SelfSummonEnterMapEnd);
+  const auto enter = [&] {
+    auto& summon = scene.Summon(owner);
+    summon.aiData._action = HeroActionType::EnterMap;
+    SetAIAction(summon, HeroActionType::Idle);
+  };
+
+  enter();
+  EXPECT_EQ(listener->execCount, 0);
+
+  owner.SetDead(HeroDieReason::Kill);
+  enter();
+  EXPECT_EQ(listener->execCount, 1);
+}
+
+TEST_F(CreatureHooksTest, AChangeOfAnyComponentOfDefenceIsAnnounced) {
+  auto& hero = scene.Hero();
+  const auto listener = Listen(hero, BuffEffectEvent::PropChg);
+
+  AddProp(hero, CSPropIDType::TotalAtk, 10);
+  SetProp(hero, CSPropIDType::Hit, 10);
+  EXPECT_EQ(listener->execCount, 0);
+
+  AddProp(hero, CSPropIDType::TotalRateDef, 10);
+  SetProp(hero, CSPropIDType::ExtraDef, 10);
+  SetProp(hero, CSPropIDType::ExtraDef, 10);
+  AddProp(hero, CSPropIDType::BaseDef, 0);
+  EXPECT_EQ(listener->execCount, 2);
+}
+
 TEST_F(CreatureHooksTest, BodyUnitsAreMadeOnceAndStayOutOfTheBattlesLists) {
   auto& giant = scene.Monster();
   HeroBodyManager::AddBodyUnit(scene.battle(), giant, 2);

@@ -1,5 +1,6 @@
 #include "battle/hero/state/hero_prop.h"
 
+#include <map>
 #include <set>
 
 #include "core/base/error.h"
@@ -65,6 +66,24 @@ TEST_F(HeroPropTest, RelationsAgreeWithTheNamesOfTheirComponents) {
   EXPECT_FALSE(HeroProp::IsRelatedProp(Hp, Hp));
 }
 
+// A negative sum shows the floor: attack, magic defence and speed keep 50 per mille of it, defence the battle
+// parameter's share, spell hit 0, and every other final property the sum itself.
+TEST_F(HeroPropTest, OnlyFiveFinalPropertiesHaveAFloor) {
+  const std::map<CSPropIDType, int64_t> floors{
+      {Atk, -50}, {MagicDef, -50}, {Speed, -50}, {Def, -kDefFloor}, {SpellHit, 0}};
+  std::set<CSPropIDType> finals;
+  for (int32_t id = 1; id < HeroProp::SlotCount; ++id) {
+    const auto relation = HeroProp::GetPropRelation(CSPropIDType{id});
+    if (!relation || !finals.insert(relation->PropFinal).second) continue;
+
+    const CSPropIDType final = relation->PropFinal;
+    const auto floor = floors.find(final);
+    EXPECT_EQ(With({{relation->PropTotal, -1000}}).GetValue(final), floor == floors.end() ? -1000 : floor->second)
+        << ToString(final);
+  }
+  EXPECT_EQ(finals.size(), 33u);
+}
+
 TEST_F(HeroPropTest, FinalValueIsStaleOrOverwrittenUntilAComponentRecalculates) {
   HeroProp prop = With({{BaseAtk, 100}, {Atk, 7}});
   prop.AddValue(EquipAtk, 20, false);
@@ -111,6 +130,11 @@ TEST_F(HeroPropTest, NodesMultiplyAndOnlyEverRaiseTheInitialMaximum) {
 
   prop.SetMulitiNodeValue(ExtraMagicDefRate, 10, 200);
   EXPECT_EQ(prop.GetValue(ExtraMagicDefRate), 0);
+
+  // The factor is summed in 32 bits: 2,147,483,647 + 1000 wraps to -2,147,482,649.
+  HeroProp wrapped;
+  wrapped.SetMulitiNodeValue(ExtraAtkRate, 10, INT32_MAX);
+  EXPECT_EQ(wrapped.GetValue(ExtraAtkRate), -2'147'483'649);
 }
 
 TEST_F(HeroPropTest, InheritsAttackDefenceAndHitPointsAtTheRateAndTheRestWhole) {
@@ -129,6 +153,31 @@ TEST_F(HeroPropTest, InheritsAttackDefenceAndHitPointsAtTheRateAndTheRestWhole) 
   least.CopyFrom(caster, 30, true);
   EXPECT_EQ(least.GetValue(HpMax), 200);
   EXPECT_EQ(least.GetValue(CriRate), 0);
+}
+
+// At the full rate nothing is scaled, so each final property is either the caster's or untouched.
+TEST_F(HeroPropTest, InheritanceCopiesItsListOfFinalProperties) {
+  const std::set<CSPropIDType> rated{Atk, Def, HpMax};
+  const std::set<CSPropIDType> whole{Atk,     Def,       HpMax,     CriRate,    CriPower,
+                                     DmgRate, UndmgRate, BlockRate, BlockPower, Hit};
+  HeroProp caster;
+  std::vector<CSPropIDType> finals;
+  for (int32_t id = 1; id < HeroProp::SlotCount; ++id) {
+    const auto relation = HeroProp::GetPropRelation(CSPropIDType{id});
+    if (!relation || relation->PropFinal != CSPropIDType{id}) continue;
+    finals.push_back(relation->PropFinal);
+    caster.SetValue(relation->PropTotal, 100 + id, true);
+  }
+
+  for (const bool onlyInheritAtkDefHp : {false, true}) {
+    HeroProp heir;
+    heir.CopyFrom(caster, 1000, onlyInheritAtkDefHp);
+    for (const CSPropIDType final : finals) {
+      const bool copied = (onlyInheritAtkDefHp ? rated : whole).contains(final);
+      EXPECT_EQ(heir.GetValue(final), copied ? caster.GetValue(final) : 0)
+          << ToString(final) << " " << onlyInheritAtkDefHp;
+    }
+  }
 }
 
 TEST_F(HeroPropTest, InheritsOneRelationOrSaysWhyNot) {
