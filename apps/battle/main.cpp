@@ -10,7 +10,7 @@ namespace Brask::Commands {
 namespace {
 
 constexpr char kFooter[] = R"(A file whose name ends in .json is JSON, and any other is wire bytes.
-Exit status: 0 done, 1 a replay differs, 2 bad usage or input.
+Exit status: 0 done, 1 a replay differs, 2 bad usage, a bad file or a battle that cannot be set up.
 
 Examples:
   brask-battle                                      the sample campaign battle

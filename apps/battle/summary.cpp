@@ -71,12 +71,13 @@ std::string Title(const BattleRoleBriefInfo& role, std::string_view fallback) {
 
 std::string SideTable(const BattleStatistics& stats, int32_t side, const std::string& title, size_t width) {
   std::string text = fmt::format(kRow, title, width, "dealt", "taken", "healed", "shielded", "hit points");
+  const size_t header = text.size();
   for (const auto& info : stats.HerosInfo) {
     if (info->Hero.Side != side) continue;
     text += fmt::format(kRow, "  " + NameOf(info->Hero), width, Amount(info->Damage), Amount(info->Hurt),
                         Amount(info->Cure), Amount(info->Shield), HitPoints(info->Hero));
   }
-  return text;
+  return text.size() > header ? text : text + "\n  nobody";
 }
 
 }  // namespace

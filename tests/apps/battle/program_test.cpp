@@ -134,6 +134,11 @@ TEST_F(ProgramTest, ARequestIsSimulated) {
       JsonSerialize::Deserialize<BattleStatistics>(Succeed("simulate --json ../sample/requests/arena.json"));
   EXPECT_THAT(stats.Result, AnyOf(1, 2));
   EXPECT_THAT(stats.HerosInfo, SizeIs(12));
+
+  Put("nobody.json", "{}");
+  const std::string summary = Succeed("simulate nobody.json");
+  EXPECT_THAT(summary, HasSubstr("Defeat after "));
+  EXPECT_THAT(summary, ContainsRegex("Attackers .*\n  nobody\n\nDefenders .*\n  nobody\n$"));
 }
 
 TEST_F(ProgramTest, BadFilesGiveOneLineThatNamesThem) {

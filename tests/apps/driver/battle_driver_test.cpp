@@ -3,6 +3,9 @@
 #include "apps/driver/manual_player.h"
 #include "apps/driver/record_difference.h"
 #include "battle/host/machine/ai_machine.h"
+#include "battle/host/record/flow_outputs.h"
+#include "battle/host/record/input_records.h"
+#include "battle/host/record/statistics_records.h"
 #include "battle/host/state/battle_obj.h"
 #include "core/base/arith.h"
 #include "tests/support/battle/host_rig.h"
@@ -85,6 +88,45 @@ TEST_F(BattleDriverTest, TheHostSimulatesTheSameBattle) {
   BattleStatistics simulated;
   host.SimulateBattle(SampleRecord("arena"), simulated);
   EXPECT_EQ(Contrast(Fought(played), Fought(simulated)), "");
+}
+
+// By placement (built in or not) and serializer (binary or not).
+class HostReplayTest : public SampleTest, public WithParamInterface<std::tuple<bool, bool>> {};
+
+INSTANTIATE_TEST_SUITE_P(, HostReplayTest, Combine(Bool(), Bool()));
+
+TEST_P(HostReplayTest, TheHostReplaysRecordedManualCastsToTheSameStatistics) {
+  const auto [builtIn, binary] = GetParam();
+  const BattleOutcome played = Watch(SampleRecord("arena"), {.automatic = false, .player = CastReadySpell});
+  ASSERT_THAT(played.replay.BattleInput,
+              Contains(testing::Field(&CSBattleJsonInput::Type, ToInt(BattleIOType::HeroCastSpell))));
+  driver.reset();
+
+  const MemoryHostClient scratch;
+  AIMachine::SetClient(MakeShared<FolderHostClient>(SampleFolder(), scratch.dataFolder));
+  AIMachine::useBuildInMonoBattleLogic = builtIn;
+  AIMachine::SetIsUseBinSerialize(binary);
+  AIMachine host;
+  host.SetLogLevelByLua(LogLevel::Error);
+  host.InitReplayBattle(SerializeObj::Serialize(played.replay));
+  host.StartBattle();
+  host.SetUseInterpType(builtIn ? 0 : 1, 1);
+
+  // As a client does once the freeze of a manual spell has been shown.
+  const auto resume = [&](const HostEvent& event) {
+    if (event.code != BattleIOType::SuperSpellTimeFreeze) return;
+    const auto freeze = SerializeObj::DeSerialize<SuperSpellTimeFreezeOutput>(event.data);
+    host.SendJsonInput(ToInt(BattleIOType::ResumePauseBattle),
+                       SerializeObj::Serialize(ResumePauseBattleInput{.casterId = freeze.heroObjId}));
+  };
+  const auto events = PollUntil(host, BattleIOType::BattleEnd, /*stepping=*/true, resume);
+  const auto end = std::find_if(events.begin(), events.end(),
+                                [](const HostEvent& event) { return event.code == BattleIOType::BattleEnd; });
+  ASSERT_NE(end, events.end());
+  EXPECT_EQ(std::holds_alternative<Bytes>(end->data), binary);
+  const auto replayed = SerializeObj::DeSerialize<BattleEndOutput>(end->data);
+  EXPECT_EQ(Contrast(Fought(played.stats), Fought(replayed.battleStats)), "");
+  EXPECT_EQ(Contrast(played.replay.BriefStats, replayed.briefStatistics), "");
 }
 
 TEST_F(BattleDriverTest, TheTwoMainBattlesLastUnderAMinuteAndTurnOnTheSeed) {

@@ -59,7 +59,8 @@ std::optional<Bytes> MemoryHostClient::LoadFileToBytes(const std::string& path) 
   return file == files.end() ? std::nullopt : std::optional(file->second);
 }
 
-std::vector<HostEvent> PollUntil(AIMachine& host, BattleIOType code, bool stepping) {
+std::vector<HostEvent> PollUntil(AIMachine& host, BattleIOType code, bool stepping,
+                                 const std::function<void(const HostEvent&)>& answer) {
   const auto deadline = std::chrono::steady_clock::now() + 60s;
   std::vector<HostEvent> events;
   for (bool found = false; !found;) {
@@ -76,6 +77,7 @@ std::vector<HostEvent> PollUntil(AIMachine& host, BattleIOType code, bool steppi
       EXPECT_EQ(event["eventType"].GetInt(), 2);
       events.push_back({BattleIOType{event["IOType"].GetInt()}, PayloadOf(event["DataJson"])});
       found |= events.back().code == code;
+      if (answer) answer(events.back());
     }
   }
   return events;

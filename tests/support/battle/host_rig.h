@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,7 +43,9 @@ struct HostEvent {
 };
 
 // Polls the host until a pass brings the code, and gives every event up to the end of that pass. With `stepping` it
-// asks for frames meanwhile. Throws when the code has not come within a minute.
-std::vector<HostEvent> PollUntil(AIMachine& host, BattleIOType code, bool stepping = false);
+// asks for frames meanwhile; `answer` sees each event as it comes, and may send inputs. Throws when the code has not
+// come within a minute.
+std::vector<HostEvent> PollUntil(AIMachine& host, BattleIOType code, bool stepping = false,
+                                 const std::function<void(const HostEvent&)>& answer = {});
 
 }  // namespace Brask

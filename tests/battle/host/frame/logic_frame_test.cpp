@@ -191,6 +191,17 @@ TEST_F(FrameTest, PropertyTipNeedsAChangeAndARow) {
               ElementsAre(testing::Field(&HeroPropChangeOutput::changeList, ElementsAre(FieldsAre(false, 7)))));
 }
 
+TEST(ArrayUtilsTest, AnIndexOutsideTheListGivesTheDefaultAndWritesNothing) {
+  std::vector<int64_t> list{7, 8};
+  for (const int32_t index : {-1, 2, INT32_MIN}) {
+    EXPECT_EQ(ArrayUtils::GetValueOrDefault(list, index, int64_t{5}), 5) << index;
+    ArrayUtils::SetArrIndexValue(list, index, int64_t{9});
+  }
+  EXPECT_EQ(ArrayUtils::GetValueOrDefault(list, 1, int64_t{5}), 8);
+  ArrayUtils::SetArrIndexValue(list, 0, int64_t{9});
+  EXPECT_THAT(list, ElementsAre(9, 8));
+}
+
 TEST_F(FrameTest, ShuffleDrawsOverAllRemainingPlaces) {
   for (const int32_t draw : {0, 1}) {
     std::vector list{0, 1};

@@ -66,6 +66,20 @@ TEST_F(IdleTest, WavesLeadToTheBossAndItsDeathRestartsTheLoopAfterAWait) {
   EXPECT_EQ(loop().nowStage, 1);
 }
 
+TEST_F(IdleTest, OneWaveALoopIsTheBossAndNoneIsNothing) {
+  const struct {
+    int32_t loopCount;
+    std::vector<int32_t> first;
+  } cases[] = {{1, {kBoss}}, {0, {}}};
+  for (const auto& [loopCount, first] : cases) {
+    idle.loopCount = loopCount;
+    BattleObj& battle = BeginAlone();
+    scene.Frames(100);
+    EXPECT_EQ(DescIdsOf(Living(battle.herosB)), first) << loopCount;
+    EXPECT_EQ(loop().nowStage, loopCount);
+  }
+}
+
 TEST_F(IdleTest, LeftAloneItBeatsBossAfterBossAndNeverEnds) {
   scene.stage.timeLimit = 5;
   BattleObj& battle = BeginAlone();

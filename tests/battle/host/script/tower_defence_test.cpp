@@ -1,5 +1,6 @@
 #include "battle/hero/rules/hero_state_svc.h"
 #include "battle/host/record/flow_outputs.h"
+#include "config/battle/monster_base_desc.h"
 #include "config/world/tower_defence_desc.h"
 #include "tests/battle/host/script/script_test.h"
 
@@ -75,6 +76,21 @@ TEST_F(LaneDefenceTest, AnEnemyWalksToTheEndLineAndVanishesThereWithoutEndingThe
   EXPECT_TRUE(runner.isDead);
   EXPECT_THAT(runner.posZ, testing::AllOf(testing::Le(1500), testing::Gt(1300)));
   EXPECT_THAT(scene.OutputCodes(), testing::Contains(BattleIOType::HeroHideState));
+}
+
+TEST_F(LaneDefenceTest, TheEndLineTakesAnEnemyStandingOnItButNotOneBeforeIt) {
+  for (const int32_t z : {1500, 1600}) {
+    Squad(z, 0, z).centerPosZ = z;
+    Edit(MonsterBaseDescMgr::Instance().Require(z)).moveSpeed = 0;
+  }
+  BattleObj& battle = Begin();
+  scene.Frames(3);
+
+  ASSERT_THAT(DescIdsOf(battle.allCreatures), testing::IsSupersetOf({1500, 1600}));
+  for (const auto enemy : battle.allCreatures) {
+    if (enemy->initSide != BattleSide::SideB) continue;
+    EXPECT_EQ(enemy->isDead, enemy->DescId == 1500) << enemy->DescId;
+  }
 }
 
 TEST_F(LaneDefenceTest, WithoutSquadsTheHeroesStayFree) {
