@@ -6,6 +6,7 @@
 #include "config/battle/monster_base_desc.h"
 #include "config/catalogue.h"
 #include "config/game_config_mgr.h"
+#include "config/hero/hero_desc.h"
 #include "core/base/error.h"
 #include "core/table/tab_bin_writer.h"
 #include "tests/support/config/table_rows.h"
@@ -74,6 +75,22 @@ TEST_F(RegistryTest, ListsTheBattlesFilesAndPassesOnTheKeyOnlySwitch) {
   int keyOnly = 0;
   for (const ConfigRegistration& entry : Registry().allConfigMgr()) keyOnly += entry.manager.get().IsReadKeyOnly();
   EXPECT_EQ(keyOnly, 21);
+}
+
+TEST_F(RegistryTest, KeyOnlyRowsArePendingInItemTableExceptInHeroAndEquipmentTables) {
+  GameConfigRegisterSvc::m_readKeyOnly = true;
+  HandInMonsters("monsterBaseId\tname\n4\twolf");
+  Registry().SetFileContentByte("HeroDesc.bin", TableFile(TableNamed("HeroDesc"), "id\tname\n7\tknight"));
+  HandInTheRest();
+
+  Registry().ReadAllConfig();
+
+  EXPECT_TRUE(monsters.IsReadKeyOnly());
+  const auto wolf = monsters.ItemTable().at(4);
+  EXPECT_EQ(wolf->name, "");
+  EXPECT_EQ(HeroDescMgr::Instance().ItemTable().at(7)->name, "knight");
+  EXPECT_EQ(monsters.GetConfig(4), wolf);
+  EXPECT_EQ(wolf->name, "wolf");
 }
 
 TEST_F(RegistryTest, MissingFileIsReportedAndThePassGoesOn) {
