@@ -1,6 +1,8 @@
 // One binding for every table, driven by the column declarations. Whatever a script holds keeps its load of the table
 // alive, so it stays readable after the next load.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "client/framework/publish/framework_classes.h"
 #include "client/lua/binder.h"
@@ -99,11 +101,13 @@ int PushKeyOfRow(lua_State* state, size_t index) {
   return 1;
 }
 
-TableKey KeyAt(lua_State* state, int stackIndex, const Table& table, size_t keyIndex) {
+bool IsTextKey(const Table& table, size_t keyIndex) {
   const RowType& type = table.Type();
-  if (type.layout.columns[At(type.keyColumns, static_cast<int64_t>(keyIndex))].type == CellType::Text) {
-    return TableKey(Get<std::string_view>(state, stackIndex));
-  }
+  return type.layout.columns[At(type.keyColumns, static_cast<int64_t>(keyIndex))].type == CellType::Text;
+}
+
+TableKey KeyAt(lua_State* state, int stackIndex, const Table& table, size_t keyIndex) {
+  if (IsTextKey(table, keyIndex)) return TableKey(Get<std::string_view>(state, stackIndex));
   return table.NumberKey(keyIndex, Get<int64_t>(state, stackIndex));
 }
 
@@ -111,6 +115,18 @@ TableKey KeyAt(lua_State* state, int stackIndex, const Table& table, size_t keyI
 std::vector<TableKey> KeysAt(lua_State* state, const Table& table) {
   std::vector<TableKey> keys;
   for (int index = 2; index <= lua_gettop(state); ++index) keys.push_back(KeyAt(state, index, table, keys.size()));
+  return keys;
+}
+
+// As KeysAt, for a search that ends at the first key without rows: a nil text after such a key is never looked at,
+// so it finds nothing instead of being refused.
+std::optional<std::vector<TableKey>> SearchedKeysAt(lua_State* state, const Table& table) {
+  std::vector<TableKey> keys;
+  for (int index = 2; index <= lua_gettop(state); ++index) {
+    const bool unread = lua_isnil(state, index) && !keys.empty() && IsTextKey(table, keys.size());
+    if (unread && !table.HasRows(keys)) return std::nullopt;
+    keys.push_back(KeyAt(state, index, table, keys.size()));
+  }
   return keys;
 }
 
@@ -170,9 +186,11 @@ ScriptGroup ItemTable(ScriptTable& self) {
 int GetConfig(lua_State* state) {
   auto* table = dynamic_cast<KeyedTableBase*>(&Get<ScriptTable>(state, 1).table);
   if (!table) throw ArgumentError("A list has no GetConfig");
-  const std::vector<TableKey> keys = KeysAt(state, *table);
-  if (keys.size() != table->Type().keyColumns.size()) throw ArgumentError(table->ManagerName() + " has more keys");
-  const void* row = table->FindRow(keys);
+  const auto keys = SearchedKeysAt(state, *table);
+  if (keys && keys->size() != table->Type().keyColumns.size()) {
+    throw ArgumentError(table->ManagerName() + " has more keys");
+  }
+  const void* row = keys ? table->FindRow(*keys) : nullptr;
   row ? Push(state, RowOf(*table, table->Generation(), row, nullptr)) : Push(state, nullptr);
   return 1;
 }
@@ -199,7 +217,8 @@ int GetCountKey1(lua_State* state) {
 
 int Has(lua_State* state) {
   const Table& table = Get<ScriptTable>(state, 1).table;
-  Push(state, table.HasRows(KeysAt(state, table)));
+  const auto keys = SearchedKeysAt(state, table);
+  Push(state, keys && table.HasRows(*keys));
   return 1;
 }
 
