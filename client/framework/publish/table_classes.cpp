@@ -2,6 +2,8 @@
 // alive, so it stays readable after the next load.
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/framework/publish/framework_classes.h"
@@ -209,7 +211,15 @@ int GetGroup(lua_State* state) {
   return 1;
 }
 
+// As the managers, only keyed tables of two or three keys count groups and test for keys.
+void RequireSeveralKeys(const Table& table, std::string_view operation) {
+  if (table.Shape() != TableShape::Keyed || table.Type().keyColumns.size() < 2) {
+    throw ArgumentError(table.ManagerName() + " has no " + std::string(operation));
+  }
+}
+
 int GetCountKey1(lua_State* state) {
+  RequireSeveralKeys(Get<ScriptTable>(state, 1).table, "GetCountKey1");
   const auto group = FindGroup(state);
   Push(state, group ? group->size() : 0);
   return 1;
@@ -217,6 +227,7 @@ int GetCountKey1(lua_State* state) {
 
 int Has(lua_State* state) {
   const Table& table = Get<ScriptTable>(state, 1).table;
+  RequireSeveralKeys(table, "Has");
   const auto keys = SearchedKeysAt(state, table);
   Push(state, keys && table.HasRows(*keys));
   return 1;

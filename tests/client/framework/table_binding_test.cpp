@@ -72,7 +72,9 @@ TEST_F(TableBindingTest, TextKeysAreExactAndNilIsRefusedWhereAGroupWouldBeSearch
   Offer("PayItemStockCfgDesc", "itemId\tinitStock\ngem\t4");
   RunLua("manager:InitBin('stock', file)");
   EXPECT_EQ(RunLua("return manager:GetConfig('gem').initStock, manager:GetConfig('')"), "4 nil");
-  EXPECT_THROW(RunLua("manager:GetConfig(nil)"), Lua::ScriptError);
+  for (const char* misuse : {"manager:GetConfig(nil)", "manager:Has('gem')"}) {
+    EXPECT_THROW(RunLua(misuse), Lua::ScriptError) << misuse;
+  }
 }
 
 TEST_F(TableBindingTest, TheTextsOfAPendingRowAreNil) {
@@ -90,6 +92,9 @@ TEST_F(TableBindingTest, ListsCountFromZeroInFileOrder) {
     local rows = manager:GetGroup(8)
     return manager.ItemTable.Count, #rows, rows[1].id, rows[0] == rows[1], pcall(function() return rows[2] end) or 'error')"),
             "2 2 8 false error");
+  for (const char* missing : {"manager:Has(8)", "manager:GetCountKey1(8)", "manager:GetConfig(8)"}) {
+    EXPECT_THROW(RunLua(missing), Lua::ScriptError) << missing;
+  }
 }
 
 TEST_F(TableBindingTest, EveryMemberOfEveryTableCanBeRead) {
