@@ -25,8 +25,6 @@ constexpr int32_t BriefStatisticsMaxCount = 10;  // Heroes of one side.
 constexpr int32_t kMaxFightRecords = 20;
 constexpr int32_t kMsPerSecond = 1000;
 
-enum class StarConditionType : int32_t { TimeLimit = 2, DeathLimit = 3, ProfCount = 4 };
-
 void DescribeSide(BattleRoleBriefInfo& brief, const BattleRoleInfo& role, const CommanderInfo& commander,
                   const TreasureInfo& treasures, const HeroList& heroes) {
   brief.Uid = role.RoleBase.Uid;
@@ -128,10 +126,10 @@ bool EarnsStar(const BattleStatistics& stats, const EliteMainlandCommDesc::StarC
     const auto row = HeroDescMgr::Instance().GetConfig(static_cast<int32_t>(hero.DescID));
     return row && row->profType == condition.param[0];
   };
-  switch (StarConditionType{condition.type}) {
-    case StarConditionType::TimeLimit: return stats.LogicFightTime <= condition.value;
-    case StarConditionType::DeathLimit: return CountPlayerHeroes(stats, hasFallen) < condition.value;
-    case StarConditionType::ProfCount: return CountPlayerHeroes(stats, hasProfession) >= condition.value;
+  switch (EliteStarConditionType{condition.type}) {
+    case EliteStarConditionType::TimeLimit: return stats.LogicFightTime <= condition.value;
+    case EliteStarConditionType::DeathLimit: return CountPlayerHeroes(stats, hasFallen) < condition.value;
+    case EliteStarConditionType::ProfCount: return CountPlayerHeroes(stats, hasProfession) >= condition.value;
     default: return false;
   }
 }

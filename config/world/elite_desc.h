@@ -9,6 +9,17 @@
 
 namespace Brask {
 
+// What a star condition of an elite stage asks. The star rating rates only TimeLimit, DeathLimit and ProfCount.
+enum class EliteStarConditionType : int32_t {
+  None = 0,
+  Success = 1,
+  TimeLimit = 2,
+  DeathLimit = 3,
+  ProfCount = 4,
+  AOEKillCount = 5,
+  SingleKill = 6,
+};
+
 // The star conditions of one scene of an elite stage.
 struct EliteMainlandCommDesc {
   struct StarCondition {

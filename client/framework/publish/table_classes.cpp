@@ -1,6 +1,10 @@
 // One binding for every table, driven by the column declarations. Whatever a script holds keeps its load of the table
 // alive, so it stays readable after the next load.
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "client/framework/publish/framework_classes.h"
 #include "client/lua/binder.h"
@@ -99,11 +103,13 @@ int PushKeyOfRow(lua_State* state, size_t index) {
   return 1;
 }
 
-TableKey KeyAt(lua_State* state, int stackIndex, const Table& table, size_t keyIndex) {
+bool IsTextKey(const Table& table, size_t keyIndex) {
   const RowType& type = table.Type();
-  if (type.layout.columns[At(type.keyColumns, static_cast<int64_t>(keyIndex))].type == CellType::Text) {
-    return TableKey(Get<std::string_view>(state, stackIndex));
-  }
+  return type.layout.columns[At(type.keyColumns, static_cast<int64_t>(keyIndex))].type == CellType::Text;
+}
+
+TableKey KeyAt(lua_State* state, int stackIndex, const Table& table, size_t keyIndex) {
+  if (IsTextKey(table, keyIndex)) return TableKey(Get<std::string_view>(state, stackIndex));
   return table.NumberKey(keyIndex, Get<int64_t>(state, stackIndex));
 }
 
@@ -111,6 +117,18 @@ TableKey KeyAt(lua_State* state, int stackIndex, const Table& table, size_t keyI
 std::vector<TableKey> KeysAt(lua_State* state, const Table& table) {
   std::vector<TableKey> keys;
   for (int index = 2; index <= lua_gettop(state); ++index) keys.push_back(KeyAt(state, index, table, keys.size()));
+  return keys;
+}
+
+// As KeysAt, for a search that ends at the first key without rows: a nil text after such a key is never looked at,
+// so it finds nothing instead of being refused.
+std::optional<std::vector<TableKey>> SearchedKeysAt(lua_State* state, const Table& table) {
+  std::vector<TableKey> keys;
+  for (int index = 2; index <= lua_gettop(state); ++index) {
+    const bool unread = lua_isnil(state, index) && !keys.empty() && IsTextKey(table, keys.size());
+    if (unread && !table.HasRows(keys)) return std::nullopt;
+    keys.push_back(KeyAt(state, index, table, keys.size()));
+  }
   return keys;
 }
 
@@ -170,9 +188,11 @@ ScriptGroup ItemTable(ScriptTable& self) {
 int GetConfig(lua_State* state) {
   auto* table = dynamic_cast<KeyedTableBase*>(&Get<ScriptTable>(state, 1).table);
   if (!table) throw ArgumentError("A list has no GetConfig");
-  const std::vector<TableKey> keys = KeysAt(state, *table);
-  if (keys.size() != table->Type().keyColumns.size()) throw ArgumentError(table->ManagerName() + " has more keys");
-  const void* row = table->FindRow(keys);
+  const auto keys = SearchedKeysAt(state, *table);
+  if (keys && keys->size() != table->Type().keyColumns.size()) {
+    throw ArgumentError(table->ManagerName() + " has more keys");
+  }
+  const void* row = keys ? table->FindRow(*keys) : nullptr;
   row ? Push(state, RowOf(*table, table->Generation(), row, nullptr)) : Push(state, nullptr);
   return 1;
 }
@@ -191,7 +211,15 @@ int GetGroup(lua_State* state) {
   return 1;
 }
 
+// As the managers, only keyed tables of two or three keys count groups and test for keys.
+void RequireSeveralKeys(const Table& table, std::string_view operation) {
+  if (table.Shape() != TableShape::Keyed || table.Type().keyColumns.size() < 2) {
+    throw ArgumentError(table.ManagerName() + " has no " + std::string(operation));
+  }
+}
+
 int GetCountKey1(lua_State* state) {
+  RequireSeveralKeys(Get<ScriptTable>(state, 1).table, "GetCountKey1");
   const auto group = FindGroup(state);
   Push(state, group ? group->size() : 0);
   return 1;
@@ -199,7 +227,9 @@ int GetCountKey1(lua_State* state) {
 
 int Has(lua_State* state) {
   const Table& table = Get<ScriptTable>(state, 1).table;
-  Push(state, table.HasRows(KeysAt(state, table)));
+  RequireSeveralKeys(table, "Has");
+  const auto keys = SearchedKeysAt(state, table);
+  Push(state, keys && table.HasRows(*keys));
   return 1;
 }
 

@@ -56,6 +56,27 @@ TEST_F(TableBindingTest, MisuseIsAnErrorAndARowOutlivesItsLoad) {
             "0 chest crate");
 }
 
+TEST_F(TableBindingTest, TextKeysAreExactAndNilIsRefusedWhereAGroupWouldBeSearched) {
+  Offer("PayGroupDesc", "id\titemId\n1\tgem\n1\tGem\n1\t");
+  RunLua("manager:InitBin('groups', file)");
+  EXPECT_EQ(RunLua(R"(
+    local seen = {}
+    for itemId in pairs(manager:GetGroup(1)) do seen[#seen + 1] = '[' .. itemId .. ']' end
+    return table.concat(seen), manager:GetConfig(1, '').itemId == '', manager:Has(1, 'GEM'))"),
+            "[][gem][Gem] true false");
+  EXPECT_EQ(RunLua("return manager:GetConfig(2, nil), manager:Has(2, nil)"), "nil false");
+  for (const char* misuse : {"manager:GetConfig(1, nil)", "manager:Has(1, nil)"}) {
+    EXPECT_THROW(RunLua(misuse), Lua::ScriptError) << misuse;
+  }
+
+  Offer("PayItemStockCfgDesc", "itemId\tinitStock\ngem\t4");
+  RunLua("manager:InitBin('stock', file)");
+  EXPECT_EQ(RunLua("return manager:GetConfig('gem').initStock, manager:GetConfig('')"), "4 nil");
+  for (const char* misuse : {"manager:GetConfig(nil)", "manager:Has('gem')"}) {
+    EXPECT_THROW(RunLua(misuse), Lua::ScriptError) << misuse;
+  }
+}
+
 TEST_F(TableBindingTest, TheTextsOfAPendingRowAreNil) {
   Offer("MonsterBaseDesc", "monsterBaseId\tname\n1\twolf\n2\tbear");
   RunLua("manager:SetReadKeyOnlyInit(true) manager:InitBin('monsters', file) bear = manager.ItemTable[2]");
@@ -71,6 +92,9 @@ TEST_F(TableBindingTest, ListsCountFromZeroInFileOrder) {
     local rows = manager:GetGroup(8)
     return manager.ItemTable.Count, #rows, rows[1].id, rows[0] == rows[1], pcall(function() return rows[2] end) or 'error')"),
             "2 2 8 false error");
+  for (const char* missing : {"manager:Has(8)", "manager:GetCountKey1(8)", "manager:GetConfig(8)"}) {
+    EXPECT_THROW(RunLua(missing), Lua::ScriptError) << missing;
+  }
 }
 
 TEST_F(TableBindingTest, EveryMemberOfEveryTableCanBeRead) {

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "config/activity/activity_common_desc.h"
 #include "config/activity/bingo_desc.h"
 #include "config/activity/recurring_event_desc.h"
 #include "tests/support/config/table_rows.h"
 #include "tests/support/config/table_shape.h"
+#include "tests/support/log_capture.h"
 
 namespace Brask {
 namespace {
@@ -72,6 +74,20 @@ TEST_F(ActivityTablesTest, DeclarationsMatchTheFiles) {
       {"ActivityNewEasterDayTaskDesc", 4, "actId", "taskid"},
       {"ActivityNewEasterDrawEggDesc", 22, "times", "speedCost_0_value"},
   });
+}
+
+TEST_F(ActivityTablesTest, MiniGamesLoadFromTextInFileOrderAndMissTitlesAsZero) {
+  LogCapture log;
+  auto& games = MiniGamesConfigDefDescMgr::Instance();
+
+  ASSERT_TRUE(games.Init("games", "timesDescId\tticketId\nint\tint\n6\t5\n2\t9\n6\t5\n"));
+
+  std::vector<std::vector<int32_t>> rows;
+  for (const auto& row : games.ItemTable()) rows.push_back({row->ticketId, row->timesDescId, row->maxBuyTicketCount});
+  EXPECT_THAT(rows, testing::ElementsAre(testing::ElementsAre(5, 6, 0), testing::ElementsAre(9, 2, 0),
+                                         testing::ElementsAre(5, 6, 0)));
+  EXPECT_THAT(log.Errors(), testing::Each("TabFile: read data error, file:games, colName:maxBuyTicketCount"));
+  EXPECT_EQ(log.Errors().size(), 3u);
 }
 
 TEST_F(ActivityTablesTest, ScoresAreWideAndRewardCodesUnsigned) {

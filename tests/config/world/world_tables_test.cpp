@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "config/hero/hero_desc.h"
 #include "config/world/boss_desc.h"
 #include "config/world/comm_param_desc.h"
+#include "config/world/elite_desc.h"
 #include "config/world/hangup_desc.h"
 #include "config/world/mainland_desc.h"
 #include "config/world/mainland_rule_desc.h"
@@ -100,6 +102,23 @@ TEST_F(WorldTablesTest, MonstersAreStoredSlotBySlot) {
 
   LoadColumnNumbers("HangupBattetyDesc");
   EXPECT_THAT(HangupBattetyDescMgr::Instance().Require(2).posX, ElementsAre(3, 6, 9, 12));
+}
+
+TEST_F(WorldTablesTest, ItemTableListsRowsOfAKeyOnlyLoadUnread) {
+  auto& chapters = EliteChapterShowDescMgr::Instance();
+  chapters.SetReadKeyOnlyInit(true);
+  ASSERT_TRUE(chapters.InitBin("chapters", TableFile(chapters, "chapterId\topenMainlineId\n4\t1004\n")));
+
+  const auto pending = chapters.ItemTable().at(4);
+  EXPECT_EQ(pending->openMainlineId, 0);
+  EXPECT_EQ(chapters.GetConfig(4), pending);
+  EXPECT_EQ(pending->openMainlineId, 1004);
+
+  // Unlike the hero tables, which read a pending row before they list it.
+  auto& heroes = HeroDescMgr::Instance();
+  heroes.SetReadKeyOnlyInit(true);
+  ASSERT_TRUE(heroes.InitBin("heroes", TableFile(heroes, "id\tprofType\n7\t3\n")));
+  EXPECT_EQ(heroes.ItemTable().at(7)->profType, 3);
 }
 
 TEST_F(WorldTablesTest, TowerDefenceArraysAreStoredWhole) {
