@@ -112,11 +112,8 @@ void DynamicAtlasPackerReal::Pack(const std::string& path, Texture& texture, Pac
   _packer->packRectangles(true);
   if (_packer->rectangleCount() > before) return DrawLastPlaced(1, callBack);
 
-  if (!Compact(path, texture, size)) {
-    Engine::LogError("动态图集系统：图集已满，放不下图片:" + path);
-    callBack.Invoke(path, nullptr, Rect{});
-    return;
-  }
+  // When even a fresh layout cannot hold them all, the page keeps its layout and the new path gets no texture.
+  if (!Compact(path, texture, size)) return callBack.Invoke(path, nullptr, Rect{});
   DrawLastPlaced(_packer->rectangleCount(), callBack);
 }
 
@@ -158,15 +155,15 @@ bool DynamicAtlasPackerReal::Compact(const std::string& path, Texture& texture, 
 // that is every slot, so proxies that show one of them follow it to its new place.
 void DynamicAtlasPackerReal::DrawLastPlaced(int32_t count, PackFinishOnce& callBack) {
   const int32_t total = _packer->rectangleCount();
-  const std::vector<IntegerRectangle*> placed = _packer->getAllValidRectangles();
+  // The slots just placed are live, so they end the live list too; the scratch copy carries no name.
+  const std::vector<IntegerRectangle*> live = _packer->getAllValidRectangles();
+  const int32_t firstLive = Count(live) - count;
   IntegerRectangle scratch(0, 0, 0, 0);
-  for (int32_t index = total - count; index < total; ++index) {
-    _packer->getRectangle(index, scratch);
+  for (int32_t i = 0; i < count; ++i) {
+    _packer->getRectangle(total - count + i, scratch);
     const Rect uv = UvRect(scratch);
     SetTexture(scratch.texture, uv);
-    // Only released slots are missing from the live list, and the newly placed ones are never released.
-    const std::string& name = placed[index - (total - Count(placed))]->name;
-    callBack.Invoke(name, _renderTexture, uv);
+    callBack.Invoke(live[firstLive + i]->name, _renderTexture, uv);
   }
 }
 

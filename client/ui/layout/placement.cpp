@@ -1,7 +1,6 @@
 #include "client/ui/layout/placement.h"
 
-#include <limits>
-
+#include "core/base/arith.h"
 #include "core/containers/list_sort.h"
 #include "platform/math/rotation.h"
 #include "platform/system/application.h"
@@ -12,14 +11,6 @@ namespace {
 
 using Engine::Vec2;
 using Engine::Vec3;
-
-// Towards zero; out of range saturates, and not-a-number gives 0.
-int32_t Truncate(float value) {
-  if (value != value) return 0;
-  constexpr auto kMin = static_cast<float>(std::numeric_limits<int32_t>::min());
-  constexpr auto kMax = 2147483520.0f;  // The largest float below 2^31.
-  return static_cast<int32_t>(std::clamp(value, kMin, kMax));
-}
 
 }  // namespace
 
@@ -138,15 +129,15 @@ int32_t UIAdaptiveMaxWidth::maxIndentWidth() {
   if (_maxIndentWidth != -1) return _maxIndentWidth;
   constexpr float kMostIndent = 180;
   const Engine::ScreenInfo& screen = Engine::Screen();
-  const int32_t extra = Truncate(static_cast<float>(STANDARD_HEIGHT) / static_cast<float>(screen.height) *
-                                 static_cast<float>(screen.width)) -
+  const int32_t extra = SaturateCast<int32_t>(static_cast<float>(STANDARD_HEIGHT) / static_cast<float>(screen.height) *
+                                              static_cast<float>(screen.width)) -
                         STANDARD_WIDTH;
-  _maxIndentWidth = extra < 1 ? 0 : Truncate(std::min(static_cast<float>(extra) * 0.5f, kMostIndent));
+  _maxIndentWidth = extra < 1 ? 0 : SaturateCast<int32_t>(std::min(static_cast<float>(extra) * 0.5f, kMostIndent));
   return _maxIndentWidth;
 }
 
 int32_t UIAdaptiveMaxWidth::indentWidth() {
-  if (_indentWidth == -1) _indentWidth = Truncate(static_cast<float>(maxIndentWidth()) * 0.5f);
+  if (_indentWidth == -1) _indentWidth = SaturateCast<int32_t>(static_cast<float>(maxIndentWidth()) * 0.5f);
   return _indentWidth;
 }
 

@@ -158,7 +158,8 @@ TEST_F(DynamicAtlasTest, ACompactionThatCannotFitKeepsTheOldLayout) {
   auto& huge = Proxy();
   huge.LoadImage("Icon/huge.png", &packer);
   EXPECT_EQ(huge.GetRawImageObj()->texture(), nullptr);
-  EXPECT_EQ(TakeLog(LogLevel::Error).size(), 1u);
+  EXPECT_FALSE(huge.isWaitLoading) << "the new path is answered, with no texture";
+  EXPECT_THAT(TakeLog(LogLevel::Error), testing::IsEmpty());
   EXPECT_EQ(Real(packer).releaseNum, 1);
   EXPECT_EQ(a.GetRawImageObj()->uvRect(), before);
   EXPECT_EQ(Shown(a), ToColor32(kRed));

@@ -46,6 +46,23 @@ TEST(RectanglePackerTest, PaddingKeepsPlacedRectanglesApart) {
   EXPECT_EQ(packer.getValidRectangle("small")->y, 33);
 }
 
+TEST(RectanglePackerTest, OnlyFreeRectanglesInsideThePackedExtentNeedRoomForThePadding) {
+  RectanglePacker empty(64, 64, 1);
+  empty.insertRectangle(64, 64, 0, "page", nullptr);
+  EXPECT_EQ(empty.packRectangles(true), 1) << "the first free rectangle lies outside the empty extent";
+
+  // After a 32 square both free rectangles begin inside the extent, so 31 needs 32 pixels: (33, 0) is 31 wide and
+  // (0, 33) 31 high.
+  RectanglePacker packer(64, 64, 1);
+  packer.insertRectangle(32, 32, 0, "big", nullptr);
+  packer.packRectangles(true);
+  packer.insertRectangle(31, 31, 1, "tight", nullptr);
+  EXPECT_EQ(packer.packRectangles(true), 1);
+  packer.insertRectangle(30, 30, 2, "fits", nullptr);
+  packer.packRectangles(true);
+  EXPECT_THAT(Placed(packer), ElementsAre(Placement{0, 0, 32, 32}, Placement{0, 33, 30, 30}));
+}
+
 TEST(RectanglePackerTest, WhatFitsNowhereIsDropped) {
   RectanglePacker packer(10, 10, 0);
   packer.insertRectangle(10, 10, 0, "full", nullptr);

@@ -58,8 +58,17 @@ TEST_F(ImageEffectsTest, AMaskLikeTheImageGivesAnInnerQuadOfTheImageAndTheWholeM
   EXPECT_THAT(vertices[9].uv1, IsCloseTo(Vec2(0.25f, 0.75f)));
   EXPECT_THAT(vertices[10].uv1, IsCloseTo(Vec2(0.75f, 0.75f)));
   EXPECT_THAT(vertices[11].uv1, IsCloseTo(Vec2(0.75f, 0.25f)));
-  EXPECT_EQ(image.drawn().geometry.triangles.size(), 10u);
-  EXPECT_EQ(image.drawn().geometry.triangles.back(), (Triangle{10, 11, 8}));
+  // The frame between the image quad and the inner quad, then the mask quad.
+  EXPECT_THAT(
+      image.drawn().geometry.triangles,
+      ElementsAre(Triangle{0, 1, 4}, Triangle{4, 1, 5}, Triangle{5, 1, 2}, Triangle{5, 2, 6}, Triangle{6, 2, 3},
+                  Triangle{6, 3, 7}, Triangle{7, 3, 0}, Triangle{7, 0, 4}, Triangle{8, 9, 10}, Triangle{10, 11, 8}));
+  for (const UiVertex& added : std::span(vertices).subspan(4)) {
+    EXPECT_EQ(added.normal, Vec3(0));
+    EXPECT_EQ(added.tangent, Vec4(0));
+    EXPECT_EQ(added.uv2, Vec2(0));
+    EXPECT_EQ(added.uv3, Vec2(0));
+  }
   EXPECT_EQ(&image.material(), &mask.maskMaterial());
   EXPECT_EQ(mask.maskMaterial().GetTexture("_MaskTex"), mask.maskSprite()->texture);
   EXPECT_EQ(mask.maskMaterial().GetFloat("_MaskReverse"), 0);
@@ -173,7 +182,12 @@ TEST_F(ImageEffectsTest, AnInnerClipLeavesAHoleMappedIntoTheSprite) {
   EXPECT_THAT(vertices[4].uv0, IsCloseTo(Vec2(0.25f, 0.25f)));
   EXPECT_THAT(vertices[6].position, IsCloseTo(Vec3(25, 10, 0)));
   EXPECT_THAT(vertices[6].uv0, IsCloseTo(Vec2(0.75f, 0.75f)));
-  EXPECT_EQ(image.drawn().geometry.triangles.size(), 8u);
+  EXPECT_THAT(vertices[5].position, IsCloseTo(Vec3(-25, 10, 0)));
+  EXPECT_THAT(vertices[7].uv0, IsCloseTo(Vec2(0.75f, 0.25f)));
+  // The frame only: the inner rectangle is the hole.
+  EXPECT_THAT(image.drawn().geometry.triangles,
+              ElementsAre(Triangle{0, 1, 4}, Triangle{1, 5, 4}, Triangle{1, 2, 5}, Triangle{2, 6, 5}, Triangle{2, 3, 6},
+                          Triangle{3, 7, 6}, Triangle{3, 0, 7}, Triangle{0, 4, 7}));
 
   const int builds = image.rebuildCount();
   image.SetClipRect({-25, -10, 50, 20});

@@ -96,8 +96,10 @@ TEST_F(MeshEffectsTest, TheHexagonPutsEachCornerAtItsAbilityTimesFifty) {
   Step();
   const UiGeometry& geometry = image.drawn().geometry;
   ASSERT_EQ(geometry.vertices.size(), 7u);
-  EXPECT_EQ(geometry.triangles.size(), 6u);
-  EXPECT_EQ(geometry.triangles.back(), (std::array<int32_t, 3>{0, 6, 1}));
+  using Triangle = std::array<int32_t, 3>;
+  EXPECT_THAT(geometry.triangles, ElementsAre(Triangle{0, 1, 2}, Triangle{0, 2, 3}, Triangle{0, 3, 4},
+                                              Triangle{0, 4, 5}, Triangle{0, 5, 6}, Triangle{0, 6, 1}));
+  EXPECT_EQ(geometry.vertices[0].position, Vec3(0));
   EXPECT_THAT(geometry.vertices[1].position, IsCloseTo(Vec3(50, 0, 0)));
   EXPECT_THAT(geometry.vertices[2].position, IsCloseTo(Vec3(25, 43.3f, 0)));
   EXPECT_EQ(geometry.vertices[2].color, ToColor32(kRed));

@@ -169,6 +169,16 @@ TEST_F(LanguageTest, AddingAnEntryByObjectPicksTheElementAndRefreshesAtOnce) {
   manager().AddLanguageEntry(nullptr, "title");
 }
 
+TEST_F(LanguageTest, ASecondManagerStaysUnregisteredAndItsEndLeavesTheFirst) {
+  auto& second = SceneObject::Create("Second").AddComponent<LanguageMgr>();
+  EXPECT_THAT(TakeLog(LogLevel::Warning), ElementsAre("Already have a  LanguageMgr!!"));
+  EXPECT_NE(LanguageMgr::Instance(), &second);
+  DestroyImmediate(second);
+  ASSERT_TRUE(LanguageMgr::Inited());
+  EXPECT_THAT(manager().GetTextByKey("title"), Optional(std::string("Hello")));
+  EXPECT_EQ(manager().dicts().size(), 1u);
+}
+
 TEST_F(LanguageTest, EntriesOutliveTheManagerQuietly) {
   auto& label = UiTransform::Create("Label").object().AddComponent<PlainText>();
   auto& entry = label.object().AddComponent<LanguageText>([](auto& added) { added.langKey = "title"; });
