@@ -94,7 +94,7 @@ const std::map<Type, std::vector<int32_t>>& PlausibleParams() {
       {Type::TriggerEventMoreCount, {2}},
       {Type::AllHeroAddProp, {0, kCri, kCri, 100, 200, 1000, 0, 0, /*once each*/ 1}},
       {Type::ChangeThisBuffMaxLayer, {1, kAtk, 100, 10}},
-      {Type::BuffOwnerCannotOwnProp, {kCri}},
+      {Type::BuffOwnerCannotOwnProp, {kAtk}},
       {Type::BuffOwnerExtendsCasterProp, {kAtk, 500}},
       {Type::OnceAddPropBySide, {}},
       {Type::LineDmgAndBreakSomeSpell, {0, 2000}},
@@ -140,8 +140,8 @@ class EveryEffectTest : public BuffTest {
     return {caster, owner};
   }
 
-  // The buff that the row made, or none when it was refused.
-  Shared<BattleBuff> RunAndEnd(const Pair& pair, const NewSpellEffectDesc& row) {
+  // The buff that the row made, or none when it was refused. It has run twice and ticked.
+  Shared<BattleBuff> Run(const Pair& pair, const NewSpellEffectDesc& row) {
     const auto buff = scene.Buff(pair.owner, On(Event::Win, 0, 0, {.layerMax = 5}), {row}, {.caster = &pair.caster});
     const auto trigger = MakeShared<EffectTrigger>();
     trigger->triggerCaster = &pair.caster;
@@ -155,8 +155,11 @@ class EveryEffectTest : public BuffTest {
     for (int32_t frame = 0; frame < 4; ++frame) {
       for (BattleHero* hero : {&pair.caster, &pair.owner}) BattleSpellBuffUpdate::UpdateBuff(scene.battle(), *hero);
     }
-    if (buff) Dispel(*buff);
     return buff;
+  }
+
+  void End(const Shared<BattleBuff>& buff) {
+    if (buff) Dispel(*buff);
   }
 };
 
@@ -167,7 +170,7 @@ TEST_F(EveryEffectTest, EachRegisteredTypeRunsTicksAndEndsAsTheRowOfABuff) {
     const Type type{number};
     SCOPED_TRACE(ToString(type));
     const Pair pair = Meet();
-    EXPECT_NO_THROW(RunAndEnd(pair, PlausibleRow(type)));
+    EXPECT_NO_THROW(End(Run(pair, PlausibleRow(type))));
     scene.TakeErrors();
     ++ran;
   }
@@ -183,23 +186,10 @@ std::vector<int64_t> PropsBut(const BattleHero& hero, std::initializer_list<Prop
 
 TEST_F(EveryEffectTest, APropertyRowLeavesOwnerAndCasterAsTheyWereOnceItsBuffEnds) {
   const Type undone[] = {
-      Type::AddProp,
-      Type::ConvProp,
-      Type::AddPropRandom,
-      Type::AddPropDynamic,
-      Type::StealProp,
-      Type::AddPropByCond,
-      Type::HurtAddGrayHp,
-      Type::SuckProp,
-      Type::MultiOverlayProp,
-      Type::AddHpMax,
-      Type::BuffOwnerCannotOwnProp,
-      Type::BuffOwnerExtendsCasterProp,
-      Type::AllHeroAddProp,
-      Type::CopyBuffOwnerPropNow,
-      Type::DynamicBuffLayerAddProp,
-      Type::AddPropByOtherPropWithAddProp,
-      Type::AddNorSpellDist,
+      Type::AddProp,          Type::ConvProp,        Type::AddPropRandom,           Type::AddPropDynamic,
+      Type::StealProp,        Type::AddPropByCond,   Type::HurtAddGrayHp,           Type::SuckProp,
+      Type::MultiOverlayProp, Type::AddHpMax,        Type::BuffOwnerCannotOwnProp,  Type::BuffOwnerExtendsCasterProp,
+      Type::AllHeroAddProp,   Type::AddNorSpellDist, Type::DynamicBuffLayerAddProp,
   };
   for (const Type type : undone) {
     SCOPED_TRACE(ToString(type));
@@ -207,24 +197,32 @@ TEST_F(EveryEffectTest, APropertyRowLeavesOwnerAndCasterAsTheyWereOnceItsBuffEnd
     const auto owner = PropsBut(pair.owner, {Prop::Hp});
     const auto caster = PropsBut(pair.caster, {Prop::Hp});
 
-    const auto buff = RunAndEnd(pair, PlausibleRow(type));
-
+    const auto buff = Run(pair, PlausibleRow(type));
     ASSERT_TRUE(buff);
     EXPECT_GE(buff->execCount, 2);
+    EXPECT_TRUE(PropsBut(pair.owner, {Prop::Hp}) != owner || PropsBut(pair.caster, {Prop::Hp}) != caster);
+    End(buff);
+
     EXPECT_EQ(PropsBut(pair.owner, {Prop::Hp}), owner);
     EXPECT_EQ(PropsBut(pair.caster, {Prop::Hp}), caster);
     scene.TakeErrors();
   }
 }
 
-// Where the rows say that the change outlasts the buff.
+// Where the rows say that the change outlasts the buff, or that only the latest run is undone.
 TEST_F(EveryEffectTest, SomePropertyRowsKeepWhatTheyDid) {
-  const Type kept[] = {Type::StealTargetProp, Type::LoseHpMaxByRate, Type::ConditionModifyProp};
-  for (const Type type : kept) {
-    SCOPED_TRACE(ToString(type));
+  const NewSpellEffectDesc kept[] = {
+      PlausibleRow(Type::StealTargetProp),
+      PlausibleRow(Type::LoseHpMaxByRate),
+      PlausibleRow(Type::ConditionModifyProp),
+      Effect(Type::AddPropByOtherPropWithAddProp, {kCri, 100, 300, 0, 1000}),
+      Effect(Type::AllHeroAddProp, {0, kCri, kCri, 100, 200, 1000}),
+  };
+  for (const auto& row : kept) {
+    SCOPED_TRACE(ToString(Type{row.effectType}));
     const Pair pair = Meet();
     const auto owner = PropsBut(pair.owner, {Prop::Hp});
-    RunAndEnd(pair, PlausibleRow(type));
+    End(Run(pair, row));
     EXPECT_NE(PropsBut(pair.owner, {Prop::Hp}), owner);
     scene.TakeErrors();
   }
