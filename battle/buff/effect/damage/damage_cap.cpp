@@ -15,19 +15,31 @@ namespace {
 
 using CapList = std::vector<Shared<OneHurtMaxDmg>>;
 
+// What each of the two cap effects writes.
+struct CapLines {
+  std::string_view effectName;
+  std::string_view hadCap;
+  std::string_view noLimit;
+};
+
+constexpr CapLines kHitCapLines{"BuffEffectSetBeHurtMaxDmg",
+                                "BuffEffectSetBeHurtMaxDmg.DoEffectInner had return hero:{0}-{1} buff:{2}",
+                                "BuffEffectSetBeHurtMaxDmg.DoEffectInner buff {0} error param {1}-{2}"};
+constexpr CapLines kLostHpCapLines{"BuffEffectSetLostHpLimit",
+                                   "BuffEffectSetLostHpLimit.DoEffectInner had return hero:{0}-{1} buff:{2}",
+                                   "BuffEffectSetLostHpLimit.DoEffectInner buff {0} error param {1}-{2}"};
+
 // Files the buff's cap in order of size. None when the buff has one already, or its row gives no limit.
-Shared<OneHurtMaxDmg> AddCap(const BuffEffectContext& context, CapList& caps, std::string_view effectName) {
+Shared<OneHurtMaxDmg> AddCap(const BuffEffectContext& context, CapList& caps, const CapLines& lines) {
   const auto& [battle, buff, args, desc] = context;
   const BattleHero& owner = *buff.owner;
   if (RecordList::Find(caps, &OneHurtMaxDmg::buffObjId, buff.objId)) {
-    BATTLE_TRACE(battle, "{0}.DoEffectInner had return hero:{1}-{2} buff:{3}", effectName, owner.objId, owner.DescId,
-                 buff.DescId);
+    BATTLE_TRACE(battle, lines.hadCap, owner.objId, owner.DescId, buff.DescId);
     return nullptr;
   }
   const int64_t limit = BuffEffectSetBeHurtMaxDmg::GetLimitValue(buff, desc);
   if (limit < 1) {
-    BattleLogExtension::Error(battle, "{0}.DoEffectInner buff {1} error param {2}-{3}", effectName, buff.DescId,
-                              desc.param1, desc.param2);
+    BattleLogExtension::Error(battle, lines.noLimit, buff.DescId, desc.param1, desc.param2);
     return nullptr;
   }
 
@@ -37,8 +49,8 @@ Shared<OneHurtMaxDmg> AddCap(const BuffEffectContext& context, CapList& caps, st
                                                            .successShowBuffId = desc.param5});
   caps.push_back(cap);
   ListSort(caps, [](const auto& a, const auto& b) { return Compare(a->maxDmg, b->maxDmg); });
-  BATTLE_TRACE(battle, "{0}.DoEffectInner caster {1} owner {2}-{3} buff {4} limit {5}", effectName, buff.caster->objId,
-               owner.objId, owner.DescId, buff.DescId, limit);
+  BATTLE_TRACE(battle, "{0}.DoEffectInner caster {1} owner {2}-{3} buff {4} limit {5}", lines.effectName,
+               buff.caster->objId, owner.objId, owner.DescId, buff.DescId, limit);
   return cap;
 }
 
@@ -58,7 +70,7 @@ bool BuffEffectSetBeHurtMaxDmg::CheckTypeByHurt(const OneHurtMaxDmg& cap, Ptr<co
 }
 
 void BuffEffectSetBeHurtMaxDmg::DoEffectInner(const BuffEffectContext& context, SpellCastParam&, int32_t) const {
-  const auto cap = AddCap(context, context.buff.owner->hurtMaxDmgList, "BuffEffectSetBeHurtMaxDmg");
+  const auto cap = AddCap(context, context.buff.owner->hurtMaxDmgList, kHitCapLines);
   if (!cap) return;
   cap->checkTotalDmgType = context.desc.param6;
   cap->parm1 = context.desc.param7;
@@ -76,7 +88,7 @@ BRASK_EFFECT(BuffEffectSetBeHurtMaxDmg);
 class BuffEffectSetLostHpLimit : public BuffEffectBase {
  public:
   void DoEffectInner(const BuffEffectContext& context, SpellCastParam&, int32_t) const override {
-    AddCap(context, context.buff.owner->lostHpList, "BuffEffectSetLostHpLimit");
+    AddCap(context, context.buff.owner->lostHpList, kLostHpCapLines);
   }
 
   void RemoveEffectInner(const BuffEffectContext& context) const override {

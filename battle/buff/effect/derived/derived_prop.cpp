@@ -174,7 +174,8 @@ class BuffEffectAddExtraPropOnPropChg : public BuffEffectBase {
   }
 
   void RemoveEffectByLayerInner(const BuffEffectContext& context, int32_t) const override {
-    PropEffectSteps::RefuseLayerLoss(context, "BuffEffectAddExtraPropOnPropChg");
+    PropEffectSteps::RefuseLayerLoss(
+        context, "BuffEffectAddExtraPropOnPropChg.RemoveEffectByLayerInner Can Not Remove By Layer");
   }
 
  private:

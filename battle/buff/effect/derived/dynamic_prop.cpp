@@ -219,6 +219,9 @@ class BuffEffectAddPropDynamic : public BuffEffectSingleProp {
 
  private:
   std::string_view ClassName() const override { return "BuffEffectAddPropDynamic"; }
+  std::string_view LayerLossLine() const override {
+    return "BuffEffectAddPropDynamic.RemoveEffectByLayerInner Can Not Remove By Layer";
+  }
 };
 BRASK_EFFECT(BuffEffectAddPropDynamic);
 

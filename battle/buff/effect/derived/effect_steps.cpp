@@ -14,8 +14,8 @@ std::string Describe(const BattleBuff& buff) {
   return Format("hero {0}-{1} buff {2} layer {3}", buff.owner->objId, buff.owner->DescId, buff.DescId, buff.Layer);
 }
 
-void RefuseLayerLoss(const BuffEffectContext& context, std::string_view className) {
-  BattleLogExtension::Error(context.battle, "{0}.RemoveEffectByLayerInner Can Not Remove By Layer", className);
+void RefuseLayerLoss(const BuffEffectContext& context, std::string_view errorLine) {
+  BattleLogExtension::Error(context.battle, errorLine);
 }
 
 Shared<SpellCastParam> KeptCast(BattleBuff& buff) {

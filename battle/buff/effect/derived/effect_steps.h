@@ -15,8 +15,8 @@ namespace PropEffectSteps {
 // The owner, the buff and its layers, for trace lines.
 std::string Describe(const BattleBuff& buff);
 
-// For an effect that keeps its whole contribution when the buff loses layers.
-void RefuseLayerLoss(const BuffEffectContext& context, std::string_view className);
+// For an effect that keeps its whole contribution when the buff loses layers: writes its error line.
+void RefuseLayerLoss(const BuffEffectContext& context, std::string_view errorLine);
 
 // The cast that an activation has left on the buff for the undo. The rows of a buff share it, and one of them may
 // have dropped it already: a bare cast of the buff then stands in.

@@ -19,8 +19,7 @@ class BuffEffectPerHitProp : public BuffEffectBase {
     const auto& [battle, buff, args, desc] = context;
     const CSPropIDType propId = BuffEffectRelativeProp::GetPropId(desc.param1);
     if (propId == CSPropIDType::None) {
-      BattleLogExtension::Error(battle, "{0}.DoEffectInner buff:{1} prop:{2} error", LogName(), buff.DescId,
-                                desc.param1);
+      BattleLogExtension::Error(battle, ErrorLine(), buff.DescId, desc.param1);
       return;
     }
     DamageInfluenceNode node = Rule(buff, desc);
@@ -44,6 +43,8 @@ class BuffEffectPerHitProp : public BuffEffectBase {
 
  private:
   virtual std::string_view LogName() const = 0;
+  // Of a row whose property code names no property.
+  virtual std::string_view ErrorLine() const = 0;
 
   // A node with only its rule and that rule's parameters.
   virtual DamageInfluenceNode Rule(const BattleBuff& buff, const NewSpellEffectDesc& desc) const = 0;
@@ -52,6 +53,9 @@ class BuffEffectPerHitProp : public BuffEffectBase {
 // A share of the defender's maximum hit points, capped by a property that the owner had at the activation.
 class BuffEffectAddPropByTargetMaxHp : public BuffEffectPerHitProp {
   std::string_view LogName() const override { return "BuffEffectAddPropByTargetMaxHp"; }
+  std::string_view ErrorLine() const override {
+    return "BuffEffectAddPropByTargetMaxHp.DoEffectInner buff:{0} prop:{1} error";
+  }
   DamageInfluenceNode Rule(const BattleBuff& buff, const NewSpellEffectDesc& desc) const override {
     const int64_t cap =
         desc.param4 >= 1 ? BattleHeroExt::GetProp(*buff.owner, CSPropIDType{desc.param5}) * desc.param6 / PerMille : 0;
@@ -66,6 +70,9 @@ BRASK_EFFECT(BuffEffectAddPropByTargetMaxHp);
 // A share of what a property of the attacker has above a threshold.
 class BuffEffectAddPropByOther : public BuffEffectPerHitProp {
   std::string_view LogName() const override { return "BuffEffectAddPropByOther"; }
+  std::string_view ErrorLine() const override {
+    return "BuffEffectAddPropByOther.DoEffectInner buff:{0} prop:{1} error";
+  }
   DamageInfluenceNode Rule(const BattleBuff&, const NewSpellEffectDesc& desc) const override {
     return {.cond = ToInt(SpellExtraEffectType::CasterPropAboveRate),
             .param1 = desc.param3,
@@ -79,6 +86,9 @@ BRASK_EFFECT(BuffEffectAddPropByOther);
 // A share of the damage that the attacker has dealt.
 class BuffEffectAddPropByCasterTotalDmg : public BuffEffectPerHitProp {
   std::string_view LogName() const override { return "BuffEffectAddPropByCasterTotalDmg"; }
+  std::string_view ErrorLine() const override {
+    return "BuffEffectAddPropByCasterTotalDmg.DoEffectInner buff:{0} prop:{1} error";
+  }
   DamageInfluenceNode Rule(const BattleBuff&, const NewSpellEffectDesc& desc) const override {
     return {.cond = ToInt(SpellExtraEffectType::CasterTotalDamgRate),
             .param1 = desc.param3,
@@ -91,6 +101,9 @@ BRASK_EFFECT(BuffEffectAddPropByCasterTotalDmg);
 // By the maximum hit points that the defender has lost.
 class BuffEffectAddPropByLossHpMaxRate : public BuffEffectPerHitProp {
   std::string_view LogName() const override { return "BuffEffectAddPropByTargetLossHpMaxRate"; }
+  std::string_view ErrorLine() const override {
+    return "BuffEffectAddPropByTargetLossHpMaxRate.DoEffectInner buff:{0} prop:{1} error";
+  }
   DamageInfluenceNode Rule(const BattleBuff&, const NewSpellEffectDesc& desc) const override {
     return {.cond = ToInt(SpellExtraEffectType::TargetLoseHpMaxRate), .limit = desc.param4, .param1 = desc.param3};
   }
@@ -100,6 +113,9 @@ BRASK_EFFECT(BuffEffectAddPropByLossHpMaxRate);
 // By the defence that the defender has lost.
 class BuffEffectAddPropByLossDefRate : public BuffEffectPerHitProp {
   std::string_view LogName() const override { return "BuffEffectAddPropByLossDefRate"; }
+  std::string_view ErrorLine() const override {
+    return "BuffEffectAddPropByLossDefRate.DoEffectInner buff:{0} prop:{1} error";
+  }
   DamageInfluenceNode Rule(const BattleBuff&, const NewSpellEffectDesc& desc) const override {
     return {.cond = ToInt(SpellExtraEffectType::TargetLoseDefRate), .param1 = desc.param3};
   }
@@ -109,6 +125,9 @@ BRASK_EFFECT(BuffEffectAddPropByLossDefRate);
 // By the hit points that the defender has lost.
 class BuffEffectAddPropByTargetLoseHpRate : public BuffEffectPerHitProp {
   std::string_view LogName() const override { return "BuffEffectAddPropByTargetLoseHpRate"; }
+  std::string_view ErrorLine() const override {
+    return "BuffEffectAddPropByTargetLoseHpRate.DoEffectInner buff:{0} prop:{1} error";
+  }
   DamageInfluenceNode Rule(const BattleBuff&, const NewSpellEffectDesc& desc) const override {
     return {.cond = ToInt(SpellExtraEffectType::TargetLoseHpRate), .limit = desc.param4, .param1 = desc.param3};
   }
@@ -118,6 +137,9 @@ BRASK_EFFECT(BuffEffectAddPropByTargetLoseHpRate);
 // A fixed amount, with a share of the attack that the caster had at the activation.
 class BuffEffectAddPropByRecord : public BuffEffectPerHitProp {
   std::string_view LogName() const override { return "BuffEffectAddPropByRecord"; }
+  std::string_view ErrorLine() const override {
+    return "BuffEffectAddPropByRecord.DoEffectInner buff:{0} prop:{1} error";
+  }
   DamageInfluenceNode Rule(const BattleBuff& buff, const NewSpellEffectDesc& desc) const override {
     return {.cond = ToInt(SpellExtraEffectType::RecordValue),
             .param1 = desc.param3 + GetExtraValue(buff, desc.param4, desc.param5)};
@@ -133,6 +155,9 @@ BRASK_EFFECT(BuffEffectAddPropByRecord);
 // By the signs that the defender has put on the attacker.
 class BuffEffectAddPropBySign : public BuffEffectPerHitProp {
   std::string_view LogName() const override { return "BuffEffectAddPropBySign"; }
+  std::string_view ErrorLine() const override {
+    return "BuffEffectAddPropBySign.DoEffectInner buff:{0} prop:{1} error";
+  }
   DamageInfluenceNode Rule(const BattleBuff&, const NewSpellEffectDesc& desc) const override {
     return {.cond = ToInt(SpellExtraEffectType::CasterTargetSignCount),
             .param1 = desc.param3,
@@ -145,6 +170,9 @@ BRASK_EFFECT(BuffEffectAddPropBySign);
 // By the attacker's layers of a buff.
 class BuffEffectAddPropByCasterBuffLayer : public BuffEffectPerHitProp {
   std::string_view LogName() const override { return "BuffEffectAddPropByCasterBuffLayer"; }
+  std::string_view ErrorLine() const override {
+    return "BuffEffectAddPropByCasterBuffLayer.DoEffectInner buff:{0} prop:{1} error";
+  }
   DamageInfluenceNode Rule(const BattleBuff&, const NewSpellEffectDesc& desc) const override {
     return {.cond = ToInt(SpellExtraEffectType::CasterBuffLayer),
             .param1 = desc.param3,
@@ -157,6 +185,9 @@ BRASK_EFFECT(BuffEffectAddPropByCasterBuffLayer);
 // By the defender's layers of a buff.
 class BuffEffectAddPropByTargetBuffLayer : public BuffEffectPerHitProp {
   std::string_view LogName() const override { return "BuffEffectAddPropByTargetBuffLayer"; }
+  std::string_view ErrorLine() const override {
+    return "BuffEffectAddPropByTargetBuffLayer.DoEffectInner buff:{0} prop:{1} error";
+  }
   DamageInfluenceNode Rule(const BattleBuff&, const NewSpellEffectDesc& desc) const override {
     return {.cond = ToInt(SpellExtraEffectType::TargetBuffLayer),
             .param1 = desc.param3,
@@ -169,6 +200,9 @@ BRASK_EFFECT(BuffEffectAddPropByTargetBuffLayer);
 // By the attacker's spell hit, or against a shielded defender.
 class BuffEffectChangeDmgPropByCasterProp : public BuffEffectPerHitProp {
   std::string_view LogName() const override { return "BuffEffectChangeDmgPropByCasterProp"; }
+  std::string_view ErrorLine() const override {
+    return "BuffEffectChangeDmgPropByCasterProp.DoEffectInner buff:{0} prop:{1} error";
+  }
   DamageInfluenceNode Rule(const BattleBuff&, const NewSpellEffectDesc& desc) const override {
     return {.cond = ToInt(SpellExtraEffectType::CasterProp),
             .limit = desc.param6,

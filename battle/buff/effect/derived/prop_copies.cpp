@@ -95,7 +95,7 @@ class BuffEffectBuffOwnerExtendsCasterProp : public BuffEffectBase {
     const auto params = ParamsOf(context.desc);
     for (int32_t i = 0; i < Count(params); i += Entry)
       ExtendsValue(params[i], params[i + 1], source, castParam, buff, changes);
-    context.args.argList.insert(context.args.argList.end(), changes.begin(), changes.end());
+    WriteChangeCache(context.args, changes);
   }
 
   void RemoveEffectInner(const BuffEffectContext& context) const override {
@@ -130,6 +130,11 @@ class BuffEffectBuffOwnerExtendsCasterProp : public BuffEffectBase {
     const auto change =
         BattleHeroSvc::AddPropByEveryIdFromBuff(CSPropIDType{id}, amount, buff, castParam, /*hpChangeHeal=*/true);
     changes.insert(changes.end(), {change.propId, change.realChange});
+  }
+
+  // Appends the pairs of this run to those of the earlier ones.
+  static void WriteChangeCache(EffectArgs& args, const std::vector<int64_t>& changes) {
+    args.argList.insert(args.argList.end(), changes.begin(), changes.end());
   }
 };
 BRASK_EFFECT(BuffEffectBuffOwnerExtendsCasterProp);

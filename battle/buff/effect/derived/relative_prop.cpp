@@ -18,10 +18,10 @@ using PropEffectSteps::Describe;
 
 constexpr DamageInfluenceType kList = DamageInfluenceType::relativeProp;
 
-bool CheckHasList(BattleHero& owner, std::string_view step) {
+// Writes the error line when the owner has no list.
+bool CheckHasList(BattleHero& owner, std::string_view errorLine) {
   if (BattleDamageInfluenceSvc::GetDmgInfluenceFactor(owner, kList)) return true;
-  BattleLogExtension::Error(owner.Battle, "BuffEffectRelativeProp.{0} hero {1}-{2} relativeProp is null", step,
-                            owner.objId, owner.DescId);
+  BattleLogExtension::Error(owner.Battle, errorLine, owner.objId, owner.DescId);
   return false;
 }
 
@@ -70,7 +70,7 @@ CSPropIDType BuffEffectRelativeProp::GetPropId(int32_t code) {
 
 void BuffEffectRelativeProp::DoEffectInner(const BuffEffectContext& context, SpellCastParam&, int32_t) const {
   const auto& [battle, buff, args, desc] = context;
-  if (!CheckHasList(*buff.owner, "DoEffectInner")) return;
+  if (!CheckHasList(*buff.owner, "BuffEffectRelativeProp.DoEffectInner hero {0}-{1} relativeProp is null")) return;
   const CSPropIDType propId = GetPropId(desc.param1);
   if (propId == CSPropIDType::None) {
     BattleLogExtension::Error(battle, "BuffEffectRelativeProp.DoEffectInner invalid param1 {0}", desc.param1);
@@ -88,7 +88,9 @@ void BuffEffectRelativeProp::DoEffectInner(const BuffEffectContext& context, Spe
 void BuffEffectRelativeProp::RemoveEffectInner(const BuffEffectContext& context) const {
   const BattleBuff& buff = context.buff;
   BATTLE_TRACE(context.battle, "BuffEffectRelativeProp.RemoveEffectInner {0}", Describe(buff));
-  if (!CheckHasList(*buff.owner, "RemoveEffectInner")) return;
+  if (!CheckHasList(*buff.owner, "BuffEffectRelativeProp.RemoveEffectInner hero {0}-{1} relativeProp is null")) {
+    return;
+  }
   BattleDamageInfluenceSvc::RemoveDamageInfluence(*buff.owner, kList, buff.objId, context.args.index);
 }
 BRASK_EFFECT(BuffEffectRelativeProp);

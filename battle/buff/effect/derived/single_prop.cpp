@@ -24,7 +24,7 @@ void BuffEffectSingleProp::RemoveEffectInner(const BuffEffectContext& context) c
 }
 
 void BuffEffectSingleProp::RemoveEffectByLayerInner(const BuffEffectContext& context, int32_t) const {
-  PropEffectSteps::RefuseLayerLoss(context, ClassName());
+  PropEffectSteps::RefuseLayerLoss(context, LayerLossLine());
 }
 
 bool BuffEffectSingleProp::Holds(const BuffEffectContext& context, int64_t amount) {
@@ -70,6 +70,9 @@ class BuffEffectAddPropByCond : public BuffEffectSingleProp {
 
  private:
   std::string_view ClassName() const override { return "BuffEffectAddPropByCond"; }
+  std::string_view LayerLossLine() const override {
+    return "BuffEffectAddPropByCond.RemoveEffectByLayerInner Can Not Remove By Layer";
+  }
 
   static int64_t CasterShare(const BattleHero& caster, const NewSpellEffectDesc& desc) {
     return desc.param6 == 1 ? BattleHeroExt::GetProp(caster, CSPropIDType{desc.param7}) * desc.param8 / PerMille : 0;
@@ -92,6 +95,9 @@ class BuffEffectAddPropRandom : public BuffEffectSingleProp {
 
  private:
   std::string_view ClassName() const override { return "BuffEffectAddPropRandom"; }
+  std::string_view LayerLossLine() const override {
+    return "BuffEffectAddPropRandom.RemoveEffectByLayerInner Can Not Remove By Layer";
+  }
 };
 BRASK_EFFECT(BuffEffectAddPropRandom);
 

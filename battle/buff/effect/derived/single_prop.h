@@ -14,8 +14,9 @@ class BuffEffectSingleProp : public BuffEffectAddProp {
   void RemoveEffectByLayerInner(const BuffEffectContext& context, int32_t rmLayer) const final;
 
  protected:
-  // The name in its log lines.
+  // The name in its trace lines, and its error line for a loss of layers.
   virtual std::string_view ClassName() const = 0;
+  virtual std::string_view LayerLossLine() const = 0;
 
   static bool Holds(const BuffEffectContext& context, int64_t amount);
   static void Apply(const BuffEffectContext& context, int64_t amount, bool showCli);

@@ -130,11 +130,22 @@ class BuffEffectByEnemyCount : public BuffEffectBase {
 
   void RemoveEffectInner(const BuffEffectContext& context) const override { See(context, 0); }
 
+ protected:
+  enum class Crossing { None, Up, Down };
+
+  // Which way the count has crossed the threshold since the count seen last, which it replaces.
+  static Crossing Cross(EffectArgs& args, int32_t threshold, int32_t enemyCount) {
+    const bool wasOn = std::exchange(args.arg1, enemyCount) >= threshold;
+    const bool on = enemyCount >= threshold;
+    if (on == wasOn) return Crossing::None;
+    return on ? Crossing::Up : Crossing::Down;
+  }
+
  private:
   static constexpr int32_t kByEnemyCount = 1;  // The only mode.
 
-  // The count has crossed the threshold.
-  virtual void Switch(BattleHero& owner, BattleSpell& spell, int32_t value, bool on) const = 0;
+  virtual void OnEnemyCount(BattleHero& owner, BattleSpell& spell, const NewSpellEffectDesc& desc, EffectArgs& args,
+                            int32_t enemyCount) const = 0;
 
   static Ptr<BattleSpell> GetBattleSpell(const BattleHero& hero, int32_t spellId) {
     for (const auto spell : hero.spellList) {
@@ -143,28 +154,51 @@ class BuffEffectByEnemyCount : public BuffEffectBase {
     return nullptr;
   }
 
-  void See(const BuffEffectContext& context, int32_t enemies) const {
+  void See(const BuffEffectContext& context, int32_t enemyCount) const {
     const NewSpellEffectDesc& desc = context.desc;
     const auto spell = GetBattleSpell(*context.buff.owner, desc.param3);
     if (!spell || desc.param1 != kByEnemyCount) return;
-
-    const bool wasOn = std::exchange(context.args.arg1, enemies) >= desc.param2;
-    const bool on = enemies >= desc.param2;
-    if (on != wasOn) Switch(*context.buff.owner, *spell, desc.param4, on);
+    OnEnemyCount(*context.buff.owner, *spell, desc, context.args, enemyCount);
   }
 };
 
 class BuffEffectChangeSpellMaxDist : public BuffEffectByEnemyCount {
-  void Switch(BattleHero& owner, BattleSpell& spell, int32_t length, bool on) const override {
-    spell.maxDistOffset += on ? length : -length;
-    BattleIOSvc::NotifyReplaceManualSpell(owner, spell);
+ public:
+  // True when the range has changed.
+  static bool ChangeSpellMaxDistByEnemyCount(BattleSpell& spell, const NewSpellEffectDesc& desc, EffectArgs& args,
+                                             int32_t enemyCount) {
+    const int32_t length = desc.param4;
+    switch (Cross(args, /*threshold=*/desc.param2, enemyCount)) {
+      case Crossing::Up: spell.maxDistOffset += length; return true;
+      case Crossing::Down: spell.maxDistOffset -= length; return true;
+      default: return false;
+    }
+  }
+
+ private:
+  void OnEnemyCount(BattleHero& owner, BattleSpell& spell, const NewSpellEffectDesc& desc, EffectArgs& args,
+                    int32_t enemyCount) const override {
+    if (ChangeSpellMaxDistByEnemyCount(spell, desc, args, enemyCount))
+      BattleIOSvc::NotifyReplaceManualSpell(owner, spell);
   }
 };
 BRASK_EFFECT(BuffEffectChangeSpellMaxDist);
 
 class BuffEffectChangeSpellShowType : public BuffEffectByEnemyCount {
-  void Switch(BattleHero&, BattleSpell& spell, int32_t showType, bool on) const override {
-    spell.spellShowType = on ? SpellShowType{showType} : SpellShowType::Normal;
+ public:
+  static void ChangeSpellShowTypeByEnemyCount(BattleSpell& spell, const NewSpellEffectDesc& desc, EffectArgs& args,
+                                              int32_t enemyCount) {
+    switch (Cross(args, /*threshold=*/desc.param2, enemyCount)) {
+      case Crossing::Up: spell.spellShowType = SpellShowType{desc.param4}; return;
+      case Crossing::Down: spell.spellShowType = SpellShowType::Normal; return;
+      default: return;
+    }
+  }
+
+ private:
+  void OnEnemyCount(BattleHero&, BattleSpell& spell, const NewSpellEffectDesc& desc, EffectArgs& args,
+                    int32_t enemyCount) const override {
+    ChangeSpellShowTypeByEnemyCount(spell, desc, args, enemyCount);
   }
 };
 BRASK_EFFECT(BuffEffectChangeSpellShowType);

@@ -114,6 +114,26 @@ TEST_F(HpMaxEffectTest, LosingTheLastHitPointsWithTheMaximumKills) {
   EXPECT_EQ(lastWords->execCount, 1);
 }
 
+TEST_F(HpMaxEffectTest, ALostHpLimitIsFiledOnceNeedsALimitAndShowsItsBuffWhenItHolds) {
+  auto& hero = scene.Hero({.hp = 10000});
+  const auto shown = scene.Buff(scene.Hero(), {});
+  const auto limit = Give(hero, Type::SetLostHpLimit, {1, 30, 0, 0, shown->DescId});
+  scene.AddBuff(hero, limit->DescId);
+  ASSERT_EQ(Count(hero.lostHpList), 1);
+  EXPECT_EQ(hero.lostHpList[0]->maxDmg, 300);
+
+  EXPECT_EQ(scene.Hurt(hero, 300).chgHp, -300);
+  EXPECT_FALSE(SpellBuffSvc::GetBuff(hero, shown->DescId));
+  EXPECT_EQ(scene.Hurt(hero, 301).chgHp, -300);
+  EXPECT_TRUE(SpellBuffSvc::GetBuff(hero, shown->DescId));
+
+  Dispel(*limit);
+  EXPECT_THAT(hero.lostHpList, IsEmpty());
+  const auto useless = Give(hero, Type::SetLostHpLimit, {1, 0});
+  ExpectError("BuffEffectSetLostHpLimit.DoEffectInner buff " + std::to_string(useless->DescId) + " error param 1-0");
+  EXPECT_THAT(hero.lostHpList, IsEmpty());
+}
+
 TEST_F(HpMaxEffectTest, ConditionalLossRegistersOnce) {
   auto& hero = scene.Hero();
   const auto buff = Give(hero, Type::ConditionLoseHpMax, {});

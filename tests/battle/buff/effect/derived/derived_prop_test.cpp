@@ -37,6 +37,26 @@ TEST_F(DerivedPropTest, AConditionalAmountComesAndGoesWithItsCondition) {
   EXPECT_EQ(CriOf(owner), 0);
 }
 
+TEST_F(DerivedPropTest, TheOtherCachedRowsRefuseALossOfLayersToo) {
+  const auto source = ToInt(Prop::TotalRateAtk);
+  const std::pair<NewSpellEffectDesc, const char*> cases[] = {
+      {Effect(EffectType::AddPropRandom, {Cri, 40, 40}), "BuffEffectAddPropRandom"},
+      {Effect(EffectType::AddPropDynamic, {Cri, 40, 0, 7}), "BuffEffectAddPropDynamic"},
+      {Effect(EffectType::AddPropOnPropChg, {source, 1, 0, Cri, 1, 500}), "BuffEffectAddExtraPropOnPropChg"},
+  };
+  for (const auto& [row, name] : cases) {
+    const auto buff = Give(owner, {row}, 2);
+    const auto kept = CriOf(owner);
+    Dispel(*buff, 1);
+    EXPECT_THAT(scene.TakeErrors(),
+                ElementsAre(std::string(name) + ".RemoveEffectByLayerInner Can Not Remove By Layer"));
+    EXPECT_EQ(CriOf(owner), kept);
+    EXPECT_EQ(Count(owner.heroPropChgList), row.effectType == ToInt(EffectType::AddPropOnPropChg) ? 1 : 0);
+    Dispel(*buff);
+    EXPECT_EQ(CriOf(owner), 0);
+  }
+}
+
 TEST_F(DerivedPropTest, ARandomAmountIsDrawnAnewBetweenItsBounds) {
   scene.RigNextDraw(60, 59);
   const auto buff = Give(EffectType::AddPropRandom, {Cri, 80, 20});

@@ -1,3 +1,4 @@
+#include "battle/damage/damage_influence_svc.h"
 #include "battle/damage/relative_props.h"
 #include "battle/host/rules/sign_svc.h"
 #include "battle/io/console/gm_switches.h"
@@ -205,6 +206,31 @@ TEST_F(SpellParamTest, EachPerHitEffectAddsByItsRuleToItsSpellsUntilItEnds) {
     EXPECT_EQ(ExtraCri(manual), 0);
     Dispel(*buff);
     ASSERT_EQ(ExtraCri(attack), 0);
+  }
+}
+
+TEST_F(SpellParamTest, APerHitRowWithoutAPropertyIsLoggedByItsClassAndAddsNoNode) {
+  const std::pair<EffectType, const char*> cases[] = {
+      {EffectType::AddPropByTargetMaxHp, "BuffEffectAddPropByTargetMaxHp"},
+      {EffectType::AddPropByOtherProp, "BuffEffectAddPropByOther"},
+      {EffectType::AddPropByCasterTotalDmg, "BuffEffectAddPropByCasterTotalDmg"},
+      {EffectType::AddPropByHpMaxLose, "BuffEffectAddPropByTargetLossHpMaxRate"},
+      {EffectType::AddPropByDefLose, "BuffEffectAddPropByLossDefRate"},
+      {EffectType::AddPropByTargetLoseHpRate, "BuffEffectAddPropByTargetLoseHpRate"},
+      {EffectType::AddPropByRecord, "BuffEffectAddPropByRecord"},
+      {EffectType::AddPropBySign, "BuffEffectAddPropBySign"},
+      {EffectType::AddPropByCasterBuffLayer, "BuffEffectAddPropByCasterBuffLayer"},
+      {EffectType::AddPropByTargetBuffLayer, "BuffEffectAddPropByTargetBuffLayer"},
+      {EffectType::ChangeDmgPropByCasterProp, "BuffEffectChangeDmgPropByCasterProp"},
+  };
+  for (const auto& [type, name] : cases) {
+    const auto buff = Hold(type, {21, 0, 500});
+    EXPECT_THAT(
+        scene.TakeErrors(),
+        ElementsAre(std::string(name) + ".DoEffectInner buff:" + std::to_string(buff->DescId) + " prop:21 error"));
+    EXPECT_THAT(BattleDamageInfluenceSvc::GetDmgInfluenceFactor(caster, DamageInfluenceType::spellExtraProp)->infList,
+                IsEmpty());
+    Dispel(*buff);
   }
 }
 
