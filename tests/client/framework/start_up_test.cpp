@@ -18,18 +18,21 @@ using StartUpTest = ClientTest;
 
 TEST_F(StartUpTest, TheConfigurationDecidesHowTheScriptsAreRun) {
   const std::tuple<const char*, const char*, int> cases[] = {
-      {R"({"buildChannel": 1, "buildChannelFlag": 5, "frameRate": 30})", "3 false 30", 0},
-      {R"({"buildChannel": 2, "buildChannelFlag": 6})", "3 true 60", 0},
-      {R"({"buildChannel": 3, "buildChannelFlag": 7})", "1 false 60", 0},
-      {"", "1 false 60", 0},
-      {"not JSON", "1 false 60", 1},
+      {R"({"buildChannel": 1, "buildChannelFlag": 5, "frameRate": 30})", "3 false 30 -1", 0},
+      {R"({"buildChannel": 2, "buildChannelFlag": 6})", "3 true 60 -1", 0},
+      {R"({"buildChannel": 3, "buildChannelFlag": 7})", "1 false 60 -1", 0},
+      {R"({"buildChannel": 0, "buildChannelFlag": 4, "sleepMode": -2, "other": "x"})", "1 false 60 -2", 0},
+      {"{}", "1 false 60 -1", 0},
+      {"", "1 false 60 -1", 0},
+      {"not JSON", "1 false 60 -1", 1},
   };
   ShipScript("Update.UpdateApp", "return {Run = function(self, mode) Mode = mode end}");
   for (const auto& [config, expected, warnings] : cases) {
     Restart();
     WriteFile("data/assets/game_config.txt", config);
     StartClient();
-    EXPECT_EQ(RunLua("local c = Brask.GameStarter.Instance.config return Mode, c.isAab, c.frameRate"), expected)
+    EXPECT_EQ(RunLua("local c = Brask.GameStarter.Instance.config return Mode, c.isAab, c.frameRate, c.sleepMode"),
+              expected)
         << config;
     EXPECT_THAT(TakeLog(LogLevel::Warning), testing::SizeIs(warnings)) << config;
   }
