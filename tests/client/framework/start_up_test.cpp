@@ -154,8 +154,10 @@ TEST_F(StartUpTest, AFailingTearDownStillReleasesTheModulesAndReachesTheErrorFil
               testing::ContainsRegex("\\[R\\]..-.. ..:..:..\\....:released true"));
 }
 
-TEST_F(StartUpTest, AModuleNameIsNeverRunAsCode) {
+TEST_F(StartUpTest, AModuleNameBecomesAPathAndIsNeverRunAsCode) {
+  WriteFile("data/assets/Lua/a/b/lua.lua", "return 'found'");
   StartClient();
+  EXPECT_EQ(RunLua("return (require 'a.b.lua')"), "found");
 
   EXPECT_THROW(LuaManager::Instance()->DoFile("Missing.x') Escaped = true --"), Lua::ScriptError);
 
