@@ -90,12 +90,13 @@ void GameStarter::Startup() {
   module.Get("Run").Call(module, config->isMiniApk() ? kReducedPackage : kFullPackage);
 }
 
+// The loggers stay registered with the hub.
 void GameStarter::OnDestroy() {
-  GraphicsQualityUtil::ReleaseScreenResolution();
   for (const Shared<IXLogger>& logger :
        std::initializer_list<Shared<IXLogger>>{mFileLogger, mErrorLogger, mErrorConsoleLogger}) {
     if (logger) logger->Release();
   }
+  GraphicsQualityUtil::ReleaseScreenResolution();
 }
 
 }  // namespace Brask

@@ -60,6 +60,24 @@ void PublishLuaManager(Lua::Binder& binder) {
                                                            {"LateUpdate", UpdateFlag::LateUpdate}});
 }
 
+// A script's arguments for a composite format. Numbers keep their kind, so that "{0:F2}" works, and nil prints as
+// nothing. The texts live in `texts`, which the arguments borrow.
+std::vector<FormatArg> ToFormatArgs(const Lua::Values& values, std::vector<std::string>& texts) {
+  texts.reserve(values.size());
+  std::vector<FormatArg> args;
+  for (const Lua::Value& value : values) {
+    if (value.type() == LUA_TNUMBER) {
+      const auto integer = value.As<int64_t>();
+      integer ? args.emplace_back(*integer) : args.emplace_back(*value.As<double>());
+    } else if (value.type() == LUA_TBOOLEAN) {
+      args.emplace_back(*value.As<bool>());
+    } else {
+      args.emplace_back(texts.emplace_back(value ? value.ToString() : ""));
+    }
+  }
+  return args;
+}
+
 }  // namespace
 
 void PublishStartUp(Lua::Binder& binder) {
@@ -131,8 +149,13 @@ void PublishLogging(Lua::Binder& binder) {
   binder.Enum<XLogType>("XLogType");
   auto hub = binder.Statics("XLog").Static("ToString", [] { return XLog::Instance().ToString(); });
   for (const auto& type : NamesOf(XLogType{}).Members()) {
+    // Without arguments the text is the message; with them it is a composite format.
     hub.Static("Log" + std::string(type.name),
-               [level = XLogType{type.value}](const std::string& message) { XLog::Instance().Log(level, message); });
+               [level = XLogType{type.value}](const std::string& text, const Lua::Values& args) {
+                 if (args.empty()) return XLog::Instance().Log(level, text);
+                 std::vector<std::string> texts;
+                 XLog::Instance().Log(level, FormatArgs(text, ToFormatArgs(args, texts)));
+               });
   }
   binder.Class<ConsoleXLogger>("ConsoleXLogger")
       .Method("GetLogCount", &ConsoleXLogger::GetLogCount)

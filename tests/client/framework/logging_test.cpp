@@ -30,6 +30,21 @@ TEST_F(LoggingTest, TheHubKeepsTheLatestLinesAndGivesErrorsTheirStack) {
   EXPECT_THAT(TakeLog(Engine::LogLevel::Warning), ElementsAre("a.b {0}"));
 }
 
+TEST_F(LoggingTest, OnlyAConsoleLoggerOfTheErrorLevelKeepsTheEnginesErrors) {
+  ConsoleXLogger errors(3);
+  ConsoleXLogger warnings(2);
+  errors.EnableEngineLogReceiver();
+  warnings.EnableEngineLogReceiver();
+
+  Engine::LogWarning("w");
+  Engine::LogError("e");
+
+  EXPECT_THAT(errors.GetTraces(), ElementsAre("e\n"));
+  EXPECT_THAT(warnings.GetTraces(), testing::IsEmpty());
+  TakeLog(Engine::LogLevel::Warning);
+  TakeLog(Engine::LogLevel::Error);
+}
+
 TEST_F(LoggingTest, AFileRotatesAfterTheLineThatPassesTheLimitAndLosesNothingAtRelease) {
   WriteFile("logs/x_front.log", "too large already");
   FileXLogger logger(root() + "/logs", "x", 1, 10);

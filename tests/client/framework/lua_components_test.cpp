@@ -74,6 +74,21 @@ TEST_F(LuaComponentsTest, BindingFailuresAreReported) {
   EXPECT_THAT(TakeLog(LogLevel::Error), ElementsAre("luaFilePath is Empty! pathless", "已绑定Lua脚本：twice"));
 }
 
+TEST_F(LuaComponentsTest, AnUnreadableVariableEndsTheBindingBeforeAwake) {
+  ShipScript("Woken", "return {Awake = function(self) self.woken = true end}");
+  SceneObject& object = SceneObject::Create("bad");
+  object.AddComponent<LuaSceneComponent>([](LuaSceneComponent& script) {
+    script.m_LuaFilePath = "Woken";
+    script.blackboard = {{.name = "a", .type = "Int32", .primitiveData = "1"},
+                         {.name = "b", .type = "Int32", .primitiveData = "x"},
+                         {.name = "c", .type = "Int32", .primitiveData = "3"}};
+  });
+  SetGlobal("bad", object);
+
+  EXPECT_EQ(RunLua("local t = bad:GetLuaObject() return t.a, t.b, t.c, t.woken"), "1 nil nil nil");
+  EXPECT_THAT(TakeLog(LogLevel::Exception), ElementsAre(testing::HasSubstr("'x'")));
+}
+
 TEST_F(LuaComponentsTest, AnEventThatIsNotSwallowedReachesTheNextHandlerOnly) {
   Canvas& canvas = SceneObject::Create("canvas").AddComponent<Canvas>();
   for (const char* name : {"bottom", "middle", "top"}) {
