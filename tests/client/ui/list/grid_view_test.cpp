@@ -165,5 +165,30 @@ TEST_F(GridViewTest, CountsThatAreNotNumbersFailTheReload) {
   EXPECT_THAT(KeysOf(view->visibleCells()), ElementsAre(0, 1, 2, 3));
 }
 
+TEST_F(GridViewTest, AScriptThatReloadsWhileACellIsFilledLeavesTheNewQueueWhole) {
+  Build(6, 3, 2, 300);
+  SetGlobal("grid", Ptr<GridView>(view));
+  view->ReloadData(false, Mode::OnceByCell);
+  // The first cell that is filled starts the loading over.
+  RunLua(R"(
+    Reload = true
+    Shown = {}
+    grid.onRowVisibilityChanged:AddListener(function(row, visible) Shown[#Shown + 1] = row .. tostring(visible) end)
+    local fill = grid.dataSource.luaComponent.LuaModule.GetCellInGridView
+    grid.dataSource.luaComponent.LuaModule.GetCellInGridView = function(self, index, cell)
+      fill(self, index, cell)
+      if Reload then
+        Reload = false
+        grid:ReloadData(false, Brask.xFrame.UIControl.GridView.AsyncLoadMode.OnceByCell)
+      end
+    end)");
+  StepFrames(10);
+
+  EXPECT_EQ(view->visibleCells().size(), 6u);
+  EXPECT_FALSE(view->IsLoading());
+  for (int32_t row = 0; row < 2; ++row) EXPECT_EQ(CellsInRow(row), 3) << row;
+  EXPECT_EQ(RunLua("return table.concat(Shown, ' ')"), "0true 0false 1false 0true 1true");
+}
+
 }  // namespace
 }  // namespace Brask

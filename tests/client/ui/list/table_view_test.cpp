@@ -227,5 +227,22 @@ TEST_F(TableViewTest, ScriptsHearOfRowsOutOfRangeAndOfMissingTemplates) {
   EXPECT_FLOAT_EQ(view->content().rect().height, 30 + 40 + 40);
 }
 
+TEST_F(TableViewTest, AScriptThatJumpsAwayAsARowArrivesLeavesASoundView) {
+  Build(100, 50, 0, 120);
+  view->ReloadData(false, true);
+  // The first row to arrive sends the view to row 50 and rebuilds it there.
+  RunLua(R"(
+    view.onCellVisibilityChanged:AddListener(function(row, visible)
+      if row == 0 and visible then view:MoveToRow(50, true, true) end
+    end))");
+  Step(0.05f);
+  StepFrames(2);
+
+  // Row 49 ends where row 50 begins, so it is shown too.
+  EXPECT_EQ(view->visibleRowRange(), (Range{49, 4}));
+  EXPECT_THAT(KeysOf(view->visibleCells()), ElementsAre(49, 50, 51, 52));
+  EXPECT_FALSE(view->IsLoading());
+}
+
 }  // namespace
 }  // namespace Brask
