@@ -72,6 +72,23 @@ TEST_F(TableViewTest, OnlyTheRowsInViewHaveCells) {
   EXPECT_EQ(TakeCalls(), "fill101 fill102 fill103 fill104 fill105 fill106");
 }
 
+TEST_F(TableViewTest, AHundredThousandRowsMakeOnlyTheCellsInView) {
+  // Row i ends at 50 + 60 i: the viewport from 3,000,100 to 3,000,400 meets rows 50001 to 50006.
+  Build(100000, 50, 10);
+  view->ReloadData();
+  view->UpdateScrollY(3000000);
+  Step();
+  view->UpdateScrollY(3000100);
+  Step();
+
+  EXPECT_FLOAT_EQ(view->content().rect().height, 50 + 60 * 99999);
+  EXPECT_EQ(view->visibleRowRange(), (Range{50001, 6}));
+  EXPECT_FLOAT_EQ(Placeholder(0).preferredHeight, 50 + 60 * 50000);
+  // The two placeholders and six cells, which went round through the pool.
+  EXPECT_EQ(view->content().childCount(), 2 + 6);
+  EXPECT_EQ(source->_numInstancesCreated, 6);
+}
+
 TEST_F(TableViewTest, AnEmptyViewIgnoresMovesUntilRowsAreAppended) {
   Build(0, 50, 10);
   view->ReloadData();
