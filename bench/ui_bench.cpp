@@ -137,46 +137,53 @@ void TableFrame(benchmark::State& state) {
   state.counters["cells"] = static_cast<double>(rows.made);
 }
 
-void LuaTableFrame(benchmark::State& state) {
-  Scene scene(kVertical);
-  auto& view = scene.scroller->object().AddComponent<TableView>();
-  auto& script = scene.Script(kLuaRows, state.range(0));
-  auto& source = scene.scroller->object().AddComponent<LuaTableViewDataSource>([&](LuaTableViewDataSource& data) {
-    data._luaBehaviour = script;
-    data._tableView = view;
-    data._cellTemplate = scene.Template<TableViewCell>();
-  });
+// The list and its Lua data source on a scene of that axis; `bind` points the source at the script, the view and the
+// cell template.
+template <class View, class Source, class Cell>
+void LuaFrame(benchmark::State& state, Axis axis, const char* code,
+              const std::function<void(Source&, LuaSceneComponent&, View&, Cell&)>& bind,
+              float (View::*scrollable)() const, void (View::*scrollTo)(float)) {
+  Scene scene(axis);
+  auto& view = scene.scroller->object().AddComponent<View>();
+  auto& script = scene.Script(code, state.range(0));
+  auto& source = scene.scroller->object().AddComponent<Source>(
+      [&](Source& data) { bind(data, script, view, scene.Template<Cell>()); });
   view.ReloadData();
-  scene.Scroll<TableView>(state, view, view.scrollableHeight(), &TableView::UpdateScrollY);
+  scene.Scroll<View>(state, view, (view.*scrollable)(), scrollTo);
   state.counters["cells"] = source._numInstancesCreated;
+}
+
+void LuaTableFrame(benchmark::State& state) {
+  LuaFrame<TableView, LuaTableViewDataSource, TableViewCell>(
+      state, kVertical, kLuaRows,
+      [](auto& data, auto& script, auto& view, auto& cell) {
+        data._luaBehaviour = script;
+        data._tableView = view;
+        data._cellTemplate = cell;
+      },
+      &TableView::scrollableHeight, &TableView::UpdateScrollY);
 }
 
 void LuaGridFrame(benchmark::State& state) {
-  Scene scene(kVertical);
-  auto& view = scene.scroller->object().AddComponent<GridView>();
-  auto& script = scene.Script(kLuaGrid, state.range(0));
-  auto& source = scene.scroller->object().AddComponent<LuaGridViewDataSource>([&](LuaGridViewDataSource& data) {
-    data.luaComponent = script;
-    data.gridView = view;
-    data.cellTemplate = scene.Template<GridViewCell>();
-  });
-  view.ReloadData();
-  scene.Scroll<GridView>(state, view, view.scrollableHeight(), &GridView::UpdateScrollY);
-  state.counters["cells"] = source._numInstancesCreated;
+  LuaFrame<GridView, LuaGridViewDataSource, GridViewCell>(
+      state, kVertical, kLuaGrid,
+      [](auto& data, auto& script, auto& view, auto& cell) {
+        data.luaComponent = script;
+        data.gridView = view;
+        data.cellTemplate = cell;
+      },
+      &GridView::scrollableHeight, &GridView::UpdateScrollY);
 }
 
 void LuaColumnsFrame(benchmark::State& state) {
-  Scene scene(kHorizontal);
-  auto& view = scene.scroller->object().AddComponent<HTableView>();
-  auto& script = scene.Script(kLuaColumns, state.range(0));
-  auto& source = scene.scroller->object().AddComponent<LuaHTableViewDataSource>([&](LuaHTableViewDataSource& data) {
-    data.luaComponent = script;
-    data.tableView = view;
-    data.cellTemplate = scene.Template<HTableViewCell>();
-  });
-  view.ReloadData();
-  scene.Scroll<HTableView>(state, view, view.scrollableWidth(), &HTableView::UpdateScrollX);
-  state.counters["cells"] = source._numInstancesCreated;
+  LuaFrame<HTableView, LuaHTableViewDataSource, HTableViewCell>(
+      state, kHorizontal, kLuaColumns,
+      [](auto& data, auto& script, auto& view, auto& cell) {
+        data.luaComponent = script;
+        data.tableView = view;
+        data.cellTemplate = cell;
+      },
+      &HTableView::scrollableWidth, &HTableView::UpdateScrollX);
 }
 
 BENCHMARK(TableFrame)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
