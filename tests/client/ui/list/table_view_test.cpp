@@ -261,5 +261,19 @@ TEST_F(TableViewTest, AScriptThatJumpsAwayAsARowArrivesLeavesASoundView) {
   EXPECT_FALSE(view->IsLoading());
 }
 
+TEST_F(TableViewTest, ScriptsReadAndReplaceTheDataSource) {
+  Build(3, 50, 0);
+  EXPECT_EQ(RunLua(R"(
+    local source = view.dataSource
+    local refused, message = pcall(function() view.dataSource = view.content end)
+    local kept = view.dataSource == source
+    view.dataSource = nil
+    local reloaded = pcall(view.ReloadData, view)
+    view.dataSource = source
+    view:ReloadData()
+    return refused, message:find('no data source of this list') ~= nil, kept, reloaded, view.visibleRowRange.count)"),
+            "false true true false 3");
+}
+
 }  // namespace
 }  // namespace Brask
