@@ -141,6 +141,7 @@ void GridView::RecalculateVisibleRowsFromScratch(AsyncLoadMode loadMode) {
   // An empty grid has no row 0 to start from.
   if (m_lines.empty()) return;
   m_asyncLoadRequests.clear();
+  m_queueRebuilds = m_queueRebuilds + 1;
   ClearAllLines();
   SetInitialVisibleRows(loadMode);
 }
@@ -177,27 +178,32 @@ void GridView::LoadNextStep() {
   AsyncLoadRequest& head = m_asyncLoadRequests.front();
   head.delta -= Time().deltaTime();
   if (head.delta > 0) return;
-  const int32_t row = head.row;
-  if (!Ranges::Contains(m_visibleRange, row)) {
+  // Copied: adding rows and cells runs scripts, which may rebuild the grid and its queue.
+  const AsyncLoadRequest step = head;
+  const int32_t rebuilds = m_queueRebuilds;
+  const auto rowStands = [&] { return m_queueRebuilds == rebuilds && m_visiableRows.contains(step.row); };
+  if (!Ranges::Contains(m_visibleRange, step.row)) {
     m_asyncLoadRequests.pop_front();
     return;
   }
-  if (!m_visiableRows.contains(row)) AddRow(row, true);
-  if (head.mode == AsyncLoadMode::OnceByRow) {
-    m_asyncLoadRequests.pop_front();
-    AddRowCells(row);
+  if (step.mode == AsyncLoadMode::OnceByRow) m_asyncLoadRequests.pop_front();
+  if (!m_visiableRows.contains(step.row)) AddRow(step.row, true);
+  if (step.mode == AsyncLoadMode::OnceByRow) {
+    if (!rowStands()) return;
+    AddRowCells(step.row);
     for (int32_t column = 0; column < columnCount(); ++column) {
-      if (const auto cell = GetCellAtRowColumn(row, column)) FadeIn(*cell);
+      if (const auto cell = GetCellAtRowColumn(step.row, column)) FadeIn(*cell);
     }
     return;
   }
-  const Ptr<GridViewCell> cell = AddCell(row, head.count);
-  if (cell) {
-    FadeIn(*cell);
-    ++head.count;
-  }
-  if (cell && head.count < columnCount()) {
-    head.delta = cellLoadDeltaTime;
+  const Ptr<GridViewCell> cell = rowStands() ? AddCell(step.row, step.count) : nullptr;
+  // Once rebuilt, the head of the queue is another request.
+  if (m_queueRebuilds != rebuilds) return;
+  if (cell) FadeIn(*cell);
+  if (cell && step.count + 1 < columnCount()) {
+    AsyncLoadRequest& same = m_asyncLoadRequests.front();
+    same.count = step.count + 1;
+    same.delta = cellLoadDeltaTime;
   } else {
     m_asyncLoadRequests.pop_front();
   }

@@ -129,6 +129,8 @@ class GridView : public VirtualList {
   Engine::Transient<CellPool<GridViewCell>> m_reusableCells;
   Engine::Transient<std::deque<Engine::Handle<Engine::SizeElement>>> m_reusableRows;
   Engine::Transient<std::deque<AsyncLoadRequest>> m_asyncLoadRequests;
+  // Counts the times the queue was emptied and filled anew.
+  Engine::Transient<int32_t> m_queueRebuilds;
 };
 
 }  // namespace Brask::UIControl

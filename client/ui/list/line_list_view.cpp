@@ -136,7 +136,9 @@ void LineListView::LoadNextQueuedLine() {
   m_LoadingCellRequests.pop_front();
   if (!Ranges::Contains(m_visibleRange, line) || m_visibleCells.contains(line)) return;
   AddLine(line, true);
-  if (cellFadeInDuration > 0) m_visibleCells[line]->PlayFadeInAnimation(cellFadeInDuration);
+  // The visibility event may have sent the row away again.
+  const Ptr<ListCell> cell = CellAt(line);
+  if (cell && cellFadeInDuration > 0) cell->PlayFadeInAnimation(cellFadeInDuration);
 }
 
 void LineListView::ReloadLines(bool atEnd, bool asyncLoad) {
@@ -146,7 +148,7 @@ void LineListView::ReloadLines(bool atEnd, bool asyncLoad) {
     return;
   }
   m_scroller->StopMovement();
-  // The horizontal list keeps both flags when it finds no columns.
+  // The horizontal list keeps both flags when it finds no columns; the vertical one clears them before it asks.
   if (vertical) m_requiresReload = m_requiresRefresh = false;
   const int32_t count = CountLines();
   m_lines.Reset(count);
@@ -158,7 +160,7 @@ void LineListView::ReloadLines(bool atEnd, bool asyncLoad) {
     ZeroPlaceholders();
     return;
   }
-  m_requiresReload = m_requiresRefresh = false;
+  if (!vertical) m_requiresReload = m_requiresRefresh = false;
   for (int32_t line = 0; line < count; ++line) FetchLineSize(line);
   m_contentChange = true;
   ApplyContentLength();

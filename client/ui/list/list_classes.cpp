@@ -9,6 +9,8 @@
 #include "client/ui/list/swap_scroll_view.h"
 #include "client/ui/page/page_view.h"
 #include "client/ui/page/scroll_handler.h"
+#include "core/base/error.h"
+#include "core/base/format.h"
 
 namespace Brask {
 namespace {
@@ -24,6 +26,18 @@ using UIControl::UISwapMoveScrollView;
 using UIControl::UISwapScrollView;
 using Flag = std::optional<bool>;
 using Mode = std::optional<GridView::AsyncLoadMode>;
+
+// The data source is read and written as the component that it is; a component of another kind is refused.
+template <class View, class Source>
+Lua::ClassBinder<View>& PublishDataSource(Lua::ClassBinder<View>& view) {
+  return view.Property(
+      "dataSource", [](const View& list) { return Ptr<Component>(dynamic_cast<Component*>(list.dataSource().get())); },
+      [](View& list, Ptr<Component> component) {
+        const auto source = dynamic_cast<Source*>(component.get());
+        if (component && !source) throw DataError(Format("A {0} is no data source of this list", component->name()));
+        list.SetDataSource(source);
+      });
+}
 
 template <class Cell>
 Lua::ClassBinder<Cell> PublishCell(Lua::Binder& binder, const std::string& path) {
@@ -58,7 +72,8 @@ void PublishTables(Lua::Binder& binder) {
       .Field("count", &Halvard::Range::count);
   PublishCell<TableViewCell>(binder, "Halvard.TableViewCell")
       .Property("height", &TableViewCell::height, &TableViewCell::SetHeight);
-  PublishLineList<TableView>(binder, "Halvard.TableView")
+  auto tableView = PublishLineList<TableView>(binder, "Halvard.TableView");
+  tableView
       .Method("ReloadData",
               [](TableView& view, Flag isBottom, Flag asyncLoad) {
                 view.ReloadData(isBottom.value_or(false), asyncLoad.value_or(false));
@@ -80,6 +95,7 @@ void PublishTables(Lua::Binder& binder) {
       .Method("GetCellAtRow", &TableView::GetCellAtRow)
       .Property("scrollableHeight", &TableView::scrollableHeight)
       .Property("viewportHeight", &TableView::viewportHeight);
+  PublishDataSource<TableView, Halvard::ITableViewDataSource>(tableView);
   binder.Class<LuaTableViewDataSource, Component>("xFrame.LuaTableViewDataSource")
       .Field("_luaBehaviour", &LuaTableViewDataSource::_luaBehaviour)
       .Field("_tableView", &LuaTableViewDataSource::_tableView)
@@ -88,7 +104,8 @@ void PublishTables(Lua::Binder& binder) {
 
   PublishCell<HTableViewCell>(binder, "xFrame.UIControl.HTableViewCell")
       .Property("width", &HTableViewCell::width, &HTableViewCell::SetWidth);
-  PublishLineList<HTableView>(binder, "xFrame.UIControl.HTableView")
+  auto hTableView = PublishLineList<HTableView>(binder, "xFrame.UIControl.HTableView");
+  hTableView
       .Method("ReloadData", [](HTableView& view, Flag isRight,
                                Flag asyncLoad) { view.ReloadData(isRight.value_or(false), asyncLoad.value_or(false)); })
       .Method("ExtendColumnCount", &HTableView::ExtendColumnCount)
@@ -106,6 +123,7 @@ void PublishTables(Lua::Binder& binder) {
       .Method("GetCellAtColumn", &HTableView::GetCellAtColumn)
       .Method("NotifyCellDimensionsChanged", &HTableView::NotifyCellDimensionsChanged)
       .Property("scrollableWidth", &HTableView::scrollableWidth);
+  PublishDataSource<HTableView, UIControl::IHTableViewDataSource>(hTableView);
   binder.Class<LuaHTableViewDataSource, Component>("xFrame.UIControl.LuaHTableViewDataSource")
       .Field("luaComponent", &LuaHTableViewDataSource::luaComponent)
       .Field("tableView", &LuaHTableViewDataSource::tableView)
@@ -117,8 +135,8 @@ void PublishGrid(Lua::Binder& binder) {
   PublishCell<GridViewCell>(binder, "xFrame.UIControl.GridViewCell")
       .Property("height", &GridViewCell::height, &GridViewCell::SetHeight)
       .Property("width", &GridViewCell::width, &GridViewCell::SetWidth);
-  binder.Class<GridView, Component>("xFrame.UIControl.GridView")
-      .Event("onRowVisibilityChanged", &GridView::onRowVisibilityChanged)
+  auto grid = binder.Class<GridView, Component>("xFrame.UIControl.GridView");
+  grid.Event("onRowVisibilityChanged", &GridView::onRowVisibilityChanged)
       .Field("cellFadeInDuration", &GridView::cellFadeInDuration)
       .Field("cellLoadDeltaTime", &GridView::cellLoadDeltaTime)
       .Field("isEmpty", &GridView::isEmpty)
@@ -145,6 +163,7 @@ void PublishGrid(Lua::Binder& binder) {
       .Property("visibleRowRange", &GridView::visibleRowRange)
       .Property("viewportHeight", &GridView::viewportHeight)
       .Property("scrollableHeight", &GridView::scrollableHeight);
+  PublishDataSource<GridView, UIControl::IGridViewDataSource>(grid);
   binder.Enum<GridView::AsyncLoadMode>("xFrame.UIControl.GridView.AsyncLoadMode",
                                        {{"None", GridView::AsyncLoadMode::None},
                                         {"OnceByRow", GridView::AsyncLoadMode::OnceByRow},

@@ -316,7 +316,7 @@ void UISwapMoveScrollView::MoveToTarget() {
     mScroller->StopMovement();
     isTargetMoving = false;
     remainTime = moveInterval;
-    const auto reached = static_cast<int32_t>(std::floor(std::abs(targetPos[axis()]) / axisSpacing()));
+    const auto reached = SaturateCast<int32_t>(std::floor(std::abs(targetPos[axis()]) / axisSpacing()));
     if (luaComponent) luaComponent->CallLuaFunction("OnFinishSwap", reached + 1);
   });
 }

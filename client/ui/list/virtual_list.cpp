@@ -137,10 +137,11 @@ bool VirtualList::ShiftVisibleLines(Halvard::Range shown, const std::function<vo
 
 void VirtualList::MoveToEdge(bool end, const std::function<void()>& rebuild) {
   if (m_lines.empty()) return;
-  m_scroll = end ? scrollableLength() : 0;
+  const float edge = end ? scrollableLength() : 0;
+  m_scroll = edge;
   rebuild();
   // Only a vertical list's cells can have changed the content's length meanwhile.
-  UpdateScroll(end && axis_ == kVertical ? scrollableLength() : m_scroll);
+  UpdateScroll(end && axis_ == kVertical ? scrollableLength() : edge);
 }
 
 float& VirtualList::Preferred(SizeElement& element) const {

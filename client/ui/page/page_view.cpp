@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/arith.h"
 #include "platform/system/clock.h"
 
 namespace Brask {
@@ -156,9 +157,10 @@ void PageView::OnEndDrag(const PointerData&) {
   }
   const float pages = std::abs(position - _beginValue) / spacingValue();
   const float whole = std::trunc(pages);
-  const int32_t turned = static_cast<int32_t>(whole) + (pages - whole > turnThreshold ? 1 : 0);
+  const int64_t turned = int64_t{SaturateCast<int32_t>(whole)} + (pages - whole > turnThreshold ? 1 : 0);
   // A drag begun during a turn may reach past either end.
-  _currentIndex = std::clamp(_currentIndex + (position > _beginValue ? turned : -turned), 0, last);
+  const int64_t page = _currentIndex + (position > _beginValue ? turned : -turned);
+  _currentIndex = static_cast<int32_t>(std::clamp<int64_t>(page, 0, last));
   CalculateScroll();
 }
 

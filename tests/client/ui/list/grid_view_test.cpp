@@ -165,5 +165,59 @@ TEST_F(GridViewTest, CountsThatAreNotNumbersFailTheReload) {
   EXPECT_THAT(KeysOf(view->visibleCells()), ElementsAre(0, 1, 2, 3));
 }
 
+TEST_F(GridViewTest, AScriptThatReloadsWhileACellIsFilledLeavesTheNewQueueWhole) {
+  Build(6, 3, 2, 300);
+  SetGlobal("grid", Ptr<GridView>(view));
+  view->ReloadData(false, Mode::OnceByCell);
+  // The first cell that is filled starts the loading over.
+  RunLua(R"(
+    Reload = true
+    Shown = {}
+    grid.onRowVisibilityChanged:AddListener(function(row, visible) Shown[#Shown + 1] = row .. tostring(visible) end)
+    local fill = grid.dataSource.luaComponent.LuaModule.GetCellInGridView
+    grid.dataSource.luaComponent.LuaModule.GetCellInGridView = function(self, index, cell)
+      fill(self, index, cell)
+      if Reload then
+        Reload = false
+        grid:ReloadData(false, Brask.xFrame.UIControl.GridView.AsyncLoadMode.OnceByCell)
+      end
+    end)");
+  StepFrames(10);
+
+  EXPECT_EQ(view->visibleCells().size(), 6u);
+  EXPECT_FALSE(view->IsLoading());
+  for (int32_t row = 0; row < 2; ++row) EXPECT_EQ(CellsInRow(row), 3) << row;
+  EXPECT_EQ(RunLua("return table.concat(Shown, ' ')"), "0true 0false 1false 0true 1true");
+}
+
+TEST_F(GridViewTest, AnEmptyGridIgnoresMovesUntilRowsAreAppended) {
+  Build(0, 3, 0, 120);
+  view->ReloadData();
+  view->MoveToTop();
+  view->MoveToBottom(Mode::OnceByRow);
+  view->MoveToRow(0);
+  view->RecalculateVisibleRowsFromScratch(Mode::None);
+  view->SetScrollY(100);
+  view->UpdateScrollY(100);
+  Step();
+  EXPECT_TRUE(view->isEmpty);
+  EXPECT_FLOAT_EQ(view->content().rect().height, 0);
+  EXPECT_FLOAT_EQ(view->scrollY(), 0);
+  EXPECT_TRUE(view->visiableRows().empty());
+  EXPECT_FALSE(view->GetCellAtRowColumn(0, 0));
+  EXPECT_THROW(view->GetScrollYForRow(0, true), IndexError);
+  EXPECT_EQ(TakeCalls(), "");
+
+  // Appended rows measure the columns too, and show from the next scroll.
+  RunLua("Cells = 5 Rows = 2");
+  view->ExtendRowCount(2);
+  EXPECT_FALSE(view->isEmpty);
+  EXPECT_FLOAT_EQ(view->content().rect().height, 100);
+  view->SetScrollY(10);
+  Step();
+  EXPECT_THAT(KeysOf(view->visibleCells()), ElementsAre(0, 1, 2, 3, 4));
+  EXPECT_FLOAT_EQ(view->GetCellAtRowColumn(1, 1)->width(), 80);
+}
+
 }  // namespace
 }  // namespace Brask

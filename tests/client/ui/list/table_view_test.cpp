@@ -1,5 +1,7 @@
 #include "client/ui/list/table_view.h"
 
+#include <functional>
+
 #include "client/ui/list/lua_table_view_data_source.h"
 #include "core/base/format.h"
 #include "tests/client/ui/list/list_scene.h"
@@ -72,6 +74,23 @@ TEST_F(TableViewTest, OnlyTheRowsInViewHaveCells) {
   EXPECT_EQ(TakeCalls(), "fill101 fill102 fill103 fill104 fill105 fill106");
 }
 
+TEST_F(TableViewTest, AHundredThousandRowsMakeOnlyTheCellsInView) {
+  // Row i ends at 50 + 60 i: the viewport from 3,000,100 to 3,000,400 meets rows 50001 to 50006.
+  Build(100000, 50, 10);
+  view->ReloadData();
+  view->UpdateScrollY(3000000);
+  Step();
+  view->UpdateScrollY(3000100);
+  Step();
+
+  EXPECT_FLOAT_EQ(view->content().rect().height, 50 + 60 * 99999);
+  EXPECT_EQ(view->visibleRowRange(), (Range{50001, 6}));
+  EXPECT_FLOAT_EQ(Placeholder(0).preferredHeight, 50 + 60 * 50000);
+  // The two placeholders and six cells, which went round through the pool.
+  EXPECT_EQ(view->content().childCount(), 2 + 6);
+  EXPECT_EQ(source->_numInstancesCreated, 6);
+}
+
 TEST_F(TableViewTest, AnEmptyViewIgnoresMovesUntilRowsAreAppended) {
   Build(0, 50, 10);
   view->ReloadData();
@@ -126,6 +145,58 @@ TEST_F(TableViewTest, ARowEnteringAtTheTopWithItsOwnHeightLeavesTheScreenStill) 
     EXPECT_NEAR(view->scrollY(), contentY, 1e-3);
     DestroyImmediate(view->object());
   }
+}
+
+TEST_F(TableViewTest, MovesPutARowEdgeOrAnEndAtTheTopOfTheViewport) {
+  // Row i ends at 50 + 60 i; the content is 1190 high and scrolls 890.
+  Build(20, 50, 10);
+  view->ReloadData();
+  const struct {
+    const char* move;
+    std::function<void()> call;
+    float scrollY;
+    Range shown;
+  } cases[] = {
+      {"row 5 above", [&] { view->MoveToRow(5); }, 290, {4, 6}},
+      {"row 5 below", [&] { view->MoveToRow(5, false, true); }, 350, {5, 6}},
+      {"top", [&] { view->MoveToTop(); }, 0, {0, 6}},
+      {"row 19, no further than the end", [&] { view->MoveToRow(19, true, false); }, 890, {14, 6}},
+      {"top again", [&] { view->MoveToTop(true); }, 0, {0, 6}},
+      {"bottom", [&] { view->MoveToBottom(); }, 890, {14, 6}},
+  };
+  for (const auto& [move, call, scrollY, shown] : cases) {
+    call();
+    // A row that ends where the viewport begins is shown too.
+    EXPECT_EQ(view->scrollY(), scrollY) << move;
+    EXPECT_EQ(view->visibleRowRange(), shown) << move;
+    Step();
+    EXPECT_NEAR(view->scrollY(), scrollY, 1e-3) << move;
+  }
+
+  // Rows 14 to 19 fill at 70 in place of 50: the bottom is found again after they are built.
+  RunLua("Actual = {} for row = 15, 20 do Actual[row] = 70 end");
+  view->MoveToTop();
+  view->MoveToBottom();
+  EXPECT_FLOAT_EQ(view->scrollableHeight(), 890 + 6 * 20);
+  EXPECT_FLOAT_EQ(view->scrollY(), 890 + 6 * 20);
+}
+
+TEST_F(TableViewTest, RemeasuredRowsResizeTheShownCellsAndTheRange) {
+  Build(20, 50, 10);
+  view->ReloadData();
+  TakeCalls();
+  RunLua("Height = 30");
+
+  view->RefreshVisibleRowHeight();
+
+  // Row i now ends at 30 + 40 i, so 300 falls in row 7.
+  EXPECT_FLOAT_EQ(view->content().rect().height, 30 + 40 * 19);
+  EXPECT_EQ(view->visibleRowRange(), (Range{0, 8}));
+  EXPECT_FLOAT_EQ(view->GetCellAtRow(0)->height(), 30);
+  EXPECT_FLOAT_EQ(view->GetCellAtRow(5)->height(), 30);
+  EXPECT_EQ(TakeCalls(), "fill7 fill8");
+  view->RefreshVisibleCells();
+  EXPECT_EQ(TakeCalls(), "fill1 fill2 fill3 fill4 fill5 fill6 fill7 fill8");
 }
 
 TEST_F(TableViewTest, ACellWithoutAnIdentifierIsPooledUnderItsClassName) {
@@ -225,6 +296,37 @@ TEST_F(TableViewTest, ScriptsHearOfRowsOutOfRangeAndOfMissingTemplates) {
   RunLua("view:ReloadData(false, false)");
   EXPECT_THAT(KeysOf(view->visibleCells()), ElementsAre(0, 1, 2));
   EXPECT_FLOAT_EQ(view->content().rect().height, 30 + 40 + 40);
+}
+
+TEST_F(TableViewTest, AScriptThatJumpsAwayAsARowArrivesLeavesASoundView) {
+  Build(100, 50, 0, 120);
+  view->ReloadData(false, true);
+  // The first row to arrive sends the view to row 50 and rebuilds it there.
+  RunLua(R"(
+    view.onCellVisibilityChanged:AddListener(function(row, visible)
+      if row == 0 and visible then view:MoveToRow(50, true, true) end
+    end))");
+  Step(0.05f);
+  StepFrames(2);
+
+  // Row 49 ends where row 50 begins, so it is shown too.
+  EXPECT_EQ(view->visibleRowRange(), (Range{49, 4}));
+  EXPECT_THAT(KeysOf(view->visibleCells()), ElementsAre(49, 50, 51, 52));
+  EXPECT_FALSE(view->IsLoading());
+}
+
+TEST_F(TableViewTest, ScriptsReadAndReplaceTheDataSource) {
+  Build(3, 50, 0);
+  EXPECT_EQ(RunLua(R"(
+    local source = view.dataSource
+    local refused, message = pcall(function() view.dataSource = view.content end)
+    local kept = view.dataSource == source
+    view.dataSource = nil
+    local reloaded = pcall(view.ReloadData, view)
+    view.dataSource = source
+    view:ReloadData()
+    return refused, message:find('no data source of this list') ~= nil, kept, reloaded, view.visibleRowRange.count)"),
+            "false true true false 3");
 }
 
 }  // namespace
