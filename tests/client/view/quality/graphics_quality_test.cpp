@@ -34,6 +34,26 @@ TEST_F(GraphicsQualityTest, ResolutionsKeepTheDevicesAspectAndZerosAreIgnored) {
   EXPECT_EQ(ReflectionCamera::rtScale(), 2);
 }
 
+TEST_F(GraphicsQualityTest, TheSwitchesSetTheEngineAndSayWhatTheySet) {
+  StartClient();
+  TakeLog(LogLevel::Info);
+
+  EXPECT_EQ(RunLua(R"(local Q = Brask.GraphicsQualityUtil
+    Q.SetQualityLevel(0) Q.SetShaderLOD(150) Q.SetGlobalMaximumLOD(300) Q.SetFrameRate(45) Q.SetShadowDistance(12.5)
+    Q.SetPostProcessEnable(true)
+    return Q.GetShadowDistance(), Q.GetPostProcessEnable(), Q.GetViewPort())"),
+            "12.5 false 0.5 0.5 0.5 0.5");
+
+  EXPECT_THAT(TakeLog(LogLevel::Info),
+              ElementsAre("GraphicsQualityUtil SetQualityLevel, level = 0",
+                          "GraphicsQualityUtil SetQualityLevel,  new level name is Low",
+                          "GraphicsQualityUtil Shader.globalMaximumLOD = 300", "GraphicsQualityUtil SetFrameRate = 45",
+                          "GraphicsQualityUtil SetShadowDistance distance = 12.5"));
+  EXPECT_EQ(std::tuple(Quality().level, Quality().expensiveChangesApplied, Quality().maximumShaderLevel),
+            std::tuple(0, false, 300));
+  EXPECT_EQ(Application().targetFrameRate, 45);
+}
+
 TEST_F(GraphicsQualityTest, SceneCamerasAreHeldToTheViewportWhileTheClientRuns) {
   StartClient();
   Camera& camera = SceneObject::Create("camera").AddComponent<Camera>();
