@@ -85,6 +85,31 @@ TEST_F(GraphicsQualityTest, FrameRatesAreSmoothedAndAveraged) {
   EXPECT_FLOAT_EQ(counter._fps, 3.2f);
 }
 
+TEST_F(GraphicsQualityTest, TheDisplayShowsAndChangesResolutionRateAndQuality) {
+  auto& display = SceneObject::Create("display").AddComponent<DisplayInfo>();
+  display.TxtResolution = SceneObject::Create("resolution").AddComponent<PlainText>();
+  display.TxtFPS = SceneObject::Create("rate").AddComponent<PlainText>();
+  display.TxtQuality = SceneObject::Create("quality").AddComponent<PlainText>();
+  display.ratio = 1.5f;
+  display.originalResolution = {2400, 1080};
+  const auto shown = [&display] {
+    display.UpdateResolution();
+    return display.TxtResolution->text;
+  };
+
+  display.ChangeResolution(721);
+  EXPECT_EQ(shown(), "1081 * 721");
+  display.ChangeResolution(0);
+  EXPECT_EQ(shown(), "2400 * 1080");
+
+  display.ChangeQuality(1);
+  EXPECT_EQ(display.TxtQuality->text, "Medium");
+  EXPECT_TRUE(Quality().expensiveChangesApplied);
+
+  Step(0.5f);
+  EXPECT_NEAR(std::stof(display.TxtFPS->text), 0.7f * 60 + 0.3f * 2, 1e-4);
+}
+
 TEST_F(GraphicsQualityTest, GarbageIsCollectedOnlyAboveTheHighWaterMark) {
   StartClient();
   auto& pacer = SceneObject::Create("pacer").AddComponent<GCManualControl>();
