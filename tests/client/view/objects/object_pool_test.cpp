@@ -1,3 +1,4 @@
+#include "client/lua/class_registry.h"
 #include "client/view/effect/model_effect.h"
 #include "client/view/objects/asset_data.h"
 #include "client/view/objects/object_pool_manager.h"
@@ -247,6 +248,21 @@ TEST_F(ObjectPoolTest, OnlyAttachingShowsAModelEffectAgain) {
 
   RunLua(Format("U.SetParentById({0}, {1}, true)", id, Take()));
   EXPECT_TRUE(effect.enabled());
+}
+
+// Pools 14, objects 13, transforms 26, renderers and bones 4, controllers 23; and the three pool-wide ones.
+TEST_F(ObjectPoolTest, ScriptsHaveEveryOperationAndNoMore) {
+  lua_State* state = LuaManager::Instance()->Env()->state();
+  Lua::ClassRegistry& registry = Lua::ClassRegistry::Of(state);
+  const auto operations = [&](const std::string& path) {
+    const auto& statics = registry.Statics(state, path).statics;
+    const auto callable = std::count_if(statics.begin(), statics.end(),
+                                        [](const auto& entry) { return !entry.second.method.overloads.empty(); });
+    return Format("{0} of {1} callable", callable, statics.size());
+  };
+
+  EXPECT_EQ(operations("LuaSceneObjectUtil"), "80 of 80 callable");
+  EXPECT_EQ(operations("LuaUtil"), "3 of 3 callable");
 }
 
 TEST_F(ObjectPoolTest, ScriptsDriveObjectsByIdAndGetDefaultsForDeadOnes) {

@@ -1,6 +1,7 @@
 #include "client/view/quality/hardware_info.h"
 #include "client/view/quality/hardware_manager.h"
 #include "core/base/format.h"
+#include "platform/phone/java_bridge.h"
 #include "platform/system/application.h"
 #include "platform/system/clock.h"
 #include "tests/support/client/client_test.h"
@@ -61,6 +62,16 @@ TEST_F(DeviceRatingTest, TheProcessorHoldsTheRatedLevelDown) {
     }
     EXPECT_EQ(levels, expected) << milliseconds;
   }
+}
+
+TEST_F(DeviceRatingTest, APhoneBuildOnAPcIsHighWithoutRatingOrBenchmark) {
+  Engine::Java().CurrentActivity()->CallFor<Engine::JavaRef>("getPackageManager")->Answer("hasSystemFeature", true);
+  data.AndroidGradeData = "[1] = { Min = 0 }";  // Rating this device would raise.
+  int32_t stopwatchReads = 0;
+  Engine::Time().stopwatch = [&stopwatchReads] { return ++stopwatchReads * int64_t{5000}; };
+
+  EXPECT_EQ(HardwareManager().GetHardwareLevel(), 3);
+  EXPECT_EQ(stopwatchReads, 0);
 }
 
 TEST_F(DeviceRatingTest, TheBenchmarkStopsAfterTheFirstDivisionPastItsLimit) {

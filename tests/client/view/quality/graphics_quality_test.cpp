@@ -34,6 +34,26 @@ TEST_F(GraphicsQualityTest, ResolutionsKeepTheDevicesAspectAndZerosAreIgnored) {
   EXPECT_EQ(ReflectionCamera::rtScale(), 2);
 }
 
+TEST_F(GraphicsQualityTest, TheSwitchesSetTheEngineAndSayWhatTheySet) {
+  StartClient();
+  TakeLog(LogLevel::Info);
+
+  EXPECT_EQ(RunLua(R"(local Q = Brask.GraphicsQualityUtil
+    Q.SetQualityLevel(0) Q.SetShaderLOD(150) Q.SetGlobalMaximumLOD(300) Q.SetFrameRate(45) Q.SetShadowDistance(12.5)
+    Q.SetPostProcessEnable(true)
+    return Q.GetShadowDistance(), Q.GetPostProcessEnable(), Q.GetViewPort())"),
+            "12.5 false 0.5 0.5 0.5 0.5");
+
+  EXPECT_THAT(TakeLog(LogLevel::Info),
+              ElementsAre("GraphicsQualityUtil SetQualityLevel, level = 0",
+                          "GraphicsQualityUtil SetQualityLevel,  new level name is Low",
+                          "GraphicsQualityUtil Shader.globalMaximumLOD = 300", "GraphicsQualityUtil SetFrameRate = 45",
+                          "GraphicsQualityUtil SetShadowDistance distance = 12.5"));
+  EXPECT_EQ(std::tuple(Quality().level, Quality().expensiveChangesApplied, Quality().maximumShaderLevel),
+            std::tuple(0, false, 300));
+  EXPECT_EQ(Application().targetFrameRate, 45);
+}
+
 TEST_F(GraphicsQualityTest, SceneCamerasAreHeldToTheViewportWhileTheClientRuns) {
   StartClient();
   Camera& camera = SceneObject::Create("camera").AddComponent<Camera>();
@@ -63,6 +83,31 @@ TEST_F(GraphicsQualityTest, FrameRatesAreSmoothedAndAveraged) {
   EXPECT_EQ(FpsInfo::GetFps(), 22);  // 30, 27.4, 24.86, 22.574
   EXPECT_FLOAT_EQ(FpsInfo::GetAverageFps(), 3.2f);
   EXPECT_FLOAT_EQ(counter._fps, 3.2f);
+}
+
+TEST_F(GraphicsQualityTest, TheDisplayShowsAndChangesResolutionRateAndQuality) {
+  auto& display = SceneObject::Create("display").AddComponent<DisplayInfo>();
+  display.TxtResolution = SceneObject::Create("resolution").AddComponent<PlainText>();
+  display.TxtFPS = SceneObject::Create("rate").AddComponent<PlainText>();
+  display.TxtQuality = SceneObject::Create("quality").AddComponent<PlainText>();
+  display.ratio = 1.5f;
+  display.originalResolution = {2400, 1080};
+  const auto shown = [&display] {
+    display.UpdateResolution();
+    return display.TxtResolution->text;
+  };
+
+  display.ChangeResolution(721);
+  EXPECT_EQ(shown(), "1081 * 721");
+  display.ChangeResolution(0);
+  EXPECT_EQ(shown(), "2400 * 1080");
+
+  display.ChangeQuality(1);
+  EXPECT_EQ(display.TxtQuality->text, "Medium");
+  EXPECT_TRUE(Quality().expensiveChangesApplied);
+
+  Step(0.5f);
+  EXPECT_NEAR(std::stof(display.TxtFPS->text), 0.7f * 60 + 0.3f * 2, 1e-4);
 }
 
 TEST_F(GraphicsQualityTest, GarbageIsCollectedOnlyAboveTheHighWaterMark) {
