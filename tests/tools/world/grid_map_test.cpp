@@ -86,6 +86,18 @@ TEST_F(GridMapTest, DerivesItsTileCounts) {
   }
 }
 
+TEST_F(GridMapTest, NeighbourTablesFollowTheWidth) {
+  GridMap map;
+  EXPECT_THAT(map.neighbourOffsets, ElementsAre(0, 1, 0, -1, 1, 1, -1, -1));
+  map.SetDimensions(10, 3, 1);
+  EXPECT_THAT(map.neighbourOffsets, ElementsAre(-10, 1, 10, -1, -9, 11, 9, -11));
+  EXPECT_TRUE(map.transform.onlyTranslational());
+  map.SetDimensions(10, 3, 2);
+  EXPECT_THAT(map.neighbourOffsets, ElementsAre(-5, 1, 5, -1, -4, 6, 4, -6));
+  EXPECT_FALSE(map.transform.onlyTranslational());
+  EXPECT_EQ(map.transform.InverseTransform({7, 1, 3}), Vec3(3.5f, 1, 1.5f));
+}
+
 TEST_F(GridMapTest, FindsTilesByPosition) {
   GridMap& map = ActivateDrawnMap({"...", "#.."}, 2);
   EXPECT_EQ(map.GetTileByPosition({-1, 0, 0.4f}), &map.tiles[0]);

@@ -91,6 +91,20 @@ TEST_F(PlayerTest, AnAutomaticMoveEndsOnItsTargetAndMayBeginTheNext) {
   EXPECT_THAT(player.transform().forward(), IsCloseTo(Engine::kBack));
 }
 
+TEST_F(PlayerTest, AnAutomaticMoveThatIsAlreadyThereEndsAtOnce) {
+  Run(1);
+  const Vec3 target = position() + Vec3(0.05f, 0, 0);
+  int arrived = 0;
+  player.AutoMove(target, Engine::FromEuler({0, 270, 0}), [&] { ++arrived; });
+  EXPECT_EQ(arrived, 1);
+  EXPECT_EQ(position(), target);
+  EXPECT_THAT(player.transform().forward(), IsCloseTo(Engine::kLeft));
+  EXPECT_FALSE(player.currentControl()->IsMoving());
+  Run(5);
+  EXPECT_EQ(arrived, 1);
+  EXPECT_THAT(position(), IsCloseTo(target));
+}
+
 TEST_F(PlayerTest, ATeleportHopsOverWhatIsInTheWay) {
   AddBox({3, 1, 0}, Vec3(2));
   Run(1);
