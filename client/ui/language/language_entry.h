@@ -20,7 +20,7 @@ class LanguageEntry : public LanguageEntryBase {
  public:
   // Found on the same object the first time it is asked for.
   Ptr<T> BindEntry() {
-    if (!bindEntry) bindEntry = object().GetComponent<T>();
+    if (!bindEntry) bindEntry = object().template GetComponent<T>();
     return bindEntry.get();
   }
   // Empty for an empty key.
