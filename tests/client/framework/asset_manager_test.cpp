@@ -10,6 +10,16 @@ using namespace Engine;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
+TEST(VersionTest, TheFirstDifferentPartDecidesAndALongerEqualVersionIsNotNewer) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"1.10", "1.9", true},  {"1.9", "1.10", false},   {"1.2.3", "1.2.3", true},
+      {"2", "1.9.9", true},   {"1.2", "1.2.1", false},  {"1.2.1", "1.2", false},
+      {"01.2", "1.2", false}, {"1.3.0", "1.2.9", true}, {"x", "x", true},
+  };
+  for (const auto& [left, right, newer] : cases) EXPECT_EQ(Version::CompareVersion(left, right), newer) << left;
+  EXPECT_THROW(Version::CompareVersion("1.x", "1.2"), DataError);
+}
+
 class AssetManagerTest : public ClientTest {
  protected:
   AssetManagerTest() {
