@@ -85,6 +85,15 @@ TEST_F(AssetManagerTest, FailedLoadsEndWithNone) {
   EXPECT_FALSE(loads.LoadAsset<Texture>("Skin/absent.png", &holder));
   EXPECT_THAT(TakeLog(LogLevel::Warning), ElementsAre("load asset Skin/absent.png with error:"));
   EXPECT_FALSE(loads.GetLoader("Skin/absent.png", ObjectType::Of<Texture>()));
+
+  EXPECT_EQ(RunLua(R"(
+    local L = Brask.Vessa.VessaLoadManager
+    L.LoadPrefabAsync(nil, nil, function(path, made) Called = made == nil end)
+    return L.LoadPrefab(nil), L.LoadFileBytesAsset(nil), Called)"),
+            "nil nil true");
+  EXPECT_THAT(TakeLog(LogLevel::Warning),
+              ElementsAre("can't load prefab async with null path", "can't load prefab with null path",
+                          "can't load file bytes with null path"));
 }
 
 TEST_F(AssetManagerTest, EffectsUseTheNearestVariantThatExists) {
