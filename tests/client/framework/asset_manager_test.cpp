@@ -96,6 +96,22 @@ TEST_F(AssetManagerTest, FailedLoadsEndWithNone) {
                           "can't load file bytes with null path"));
 }
 
+TEST_F(AssetManagerTest, AResetUnloadsAssetsAtOnceAndKeepsABundleUntilItIsLetGo) {
+  VessaManager& bundles = VessaManager::Instance();
+  const auto skins = bundles.LoadBundle("skins.ab");
+  const auto knight = bundles.LoadAsset("hero/knight.prefab", ObjectType::Of<SceneObject>());
+  ASSERT_TRUE(knight->asset);
+  EXPECT_EQ(LiveCount<Bundle>(), 2);
+
+  bundles.Reset();
+  EXPECT_FALSE(knight->asset);
+  EXPECT_EQ(LiveCount<Bundle>(), 1) << "the skins stay while they are held";
+
+  skins->Release();
+  bundles.Update();
+  EXPECT_EQ(LiveCount<Bundle>(), 0);
+}
+
 TEST_F(AssetManagerTest, EffectsUseTheNearestVariantThatExists) {
   const std::pair<int, const char*> cases[] = {{0, "prefab/"}, {1, "middle/"}, {2, "middle/"}, {3, "prefab/"}};
   for (const auto& [quality, expected] : cases) {
