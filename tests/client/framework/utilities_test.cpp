@@ -170,6 +170,45 @@ TEST_F(UtilitiesTest, AColourNumberGoesThroughTheAdapterOrStraightToThePalette) 
   EXPECT_THROW(RunLua("Plain:SetColorNumber(-1)"), Lua::ScriptError);
 }
 
+TEST_F(UtilitiesTest, ChildLookupsTakeTheirOwnOrder) {
+  // root: a (c (button)), b (button), button
+  SceneObject& root = SceneObject::Create("root");
+  SceneObject& a = SceneObject::Create("a", &root.transform());
+  SceneObject& deepButton = SceneObject::Create("button", &SceneObject::Create("c", &a.transform()).transform());
+  SceneObject::Create("button", &SceneObject::Create("b", &root.transform()).transform());
+  SceneObject& directButton = SceneObject::Create("button", &root.transform());
+  a.SetActive(false);
+
+  EXPECT_EQ(SceneExtension::FindChildByName(root.transform(), "root"), &root.transform());
+  EXPECT_EQ(SceneExtension::FindChildByName(root.transform(), "button"), &deepButton.transform()) << "depth first";
+  EXPECT_FALSE(SceneExtension::FindChildByName(root.transform(), ""));
+  EXPECT_EQ(SceneUtility::FindChildSceneObject(root, "button"), &directButton) << "a direct path first";
+  EXPECT_EQ(SceneUtility::FindChildSceneObject(root, "c/button"), &deepButton);
+  EXPECT_FALSE(SceneUtility::FindChildSceneObject(root, "d"));
+}
+
+TEST_F(UtilitiesTest, AnimatorsAndRenderersAreAskedAndChangedInPlace) {
+  auto& animator = SceneObject::Create("hero").AddComponent<Animator>();
+  animator.controller = Create<AnimatorController>();
+  const auto clip = [](const char* name, float length) { return Handle(Create<AnimationClip>(name, length)); };
+  animator.controller->clips = {clip("stand", 2), clip("stand_attack", 3), clip("attack", 0.5f), clip("die", 4)};
+  auto& renderer = animator.object().AddComponent<MeshRenderer>();
+  const Handle<Shader> lit = Create<Shader>("Lit");
+  renderer.sharedMaterials = {Create<Material>(lit), Create<Material>(lit)};
+
+  EXPECT_EQ(SceneExtension::GetEntryClipDuration(animator), 0.5f);
+  EXPECT_EQ(SceneExtension::GetRuntimeAnimationDefaultStateName(animator.object()), "die");
+  EXPECT_EQ(SceneExtension::GetStateLength(animator, "die", 0), 4);
+  EXPECT_EQ(animator.CurrentState(0).hash, NameHash("stand")) << "the animator is left as it was";
+  animator.controller->clips.resize(2);
+  EXPECT_EQ(SceneExtension::GetEntryClipDuration(animator), 1) << "standing clips only";
+
+  SceneExtension::RemoveMaterialAtIndex(renderer, 2);
+  EXPECT_EQ(renderer.sharedMaterials.size(), 2);
+  SceneExtension::RemoveMaterialAtIndex(renderer, 0);
+  EXPECT_EQ(renderer.sharedMaterials.size(), 1);
+}
+
 TEST_F(UtilitiesTest, AFrameDelayCallsTheNamedMethodThatManyFramesLater) {
   StartClient();
   SetGlobal("script", AttachScript(SceneObject::Create("timer"), "return {Ring = function() Rang = true end}"));
