@@ -154,7 +154,9 @@ void AssetManagerInitRequest::Load() {
   const Asset bundleManifest = bundle.Load("AssetBundleManifest", ObjectType::Of<Engine::BundleManifest>());
   if (!bundleManifest) return Fail("Load AssetBundleManifest failed");
   LoadAssetManifest(*bundleManifest.As<Engine::BundleManifest>());
+  // The manifest object outlives its archive.
   bundle.Unload(false);
+  bundleRequest->asset = nullptr;
 }
 
 void AssetManagerInitRequest::LoadAssetManifest(Engine::BundleManifest& bundleManifest) {

@@ -36,7 +36,7 @@ Ptr<SceneObject> MakeInstance(AssetLoader& loader, Ptr<Engine::Transform> parent
   const auto original = loader.request->asset.As<SceneObject>();
   if (!original) return nullptr;
   SceneObject& instance = instantiate(*original, parent);
-  loader.Use(instance);
+  loader.Use(&instance);
   return &instance;
 }
 
@@ -54,10 +54,10 @@ void WhenLoaded(const Shared<AssetLoader>& loader, std::function<void(AssetLoade
 
 }  // namespace
 
-void AssetLoader::Use(Engine::Object& holder) {
+void AssetLoader::Use(Ptr<Engine::Object> holder) {
   lastIdleTime = -1;
   ++LoadCount;
-  request->Require(holder);
+  if (holder) request->Require(*holder);
 }
 
 void VessaLoadManager::Initialize() {
@@ -136,7 +136,7 @@ Asset VessaLoadManager::LoadAsset(const std::string& path, const AssetType& type
   const auto loader =
       LoadNow(path, type, "asset is in async loading progress,can't be sync load.{0}", "load asset {0} with error:{1}");
   if (!loader) return nullptr;
-  loader->Use(*holder);
+  loader->Use(holder);
   return loader->request->asset;
 }
 
@@ -146,7 +146,7 @@ void VessaLoadManager::LoadAssetAsync(const std::string& path, const AssetType& 
   if (!holder) return XLog::LogWarning("can't load asset async without refUser,must set the user.{0}", path);
   if (!callback) return XLog::LogWarning("can't load asset async without callback,must set the callback.{0}", path);
   WhenLoaded(GetOrCreateLoader(path, type, true), [path, callback, holder = Asset(holder)](AssetLoader& loader) {
-    if (holder) loader.Use(*holder);
+    loader.Use(holder.ptr());
     callback(path, loader.request->asset);
   });
 }

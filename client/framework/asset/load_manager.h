@@ -30,8 +30,8 @@ struct AssetLoader {
   int32_t OldLoadCount = 1;         // As the idle check last saw it.
   bool releaseAtNextCheck = false;  // Of a scene loader that has been released.
 
-  // Records one more use, and who holds the asset.
-  void Use(Engine::Object& holder);
+  // Records one more use, and who holds the asset. A holder destroyed meanwhile holds nothing.
+  void Use(Ptr<Engine::Object> holder);
 };
 
 // A holder is any engine object; its hold ends when it is destroyed. Misuse is logged as a warning and gives none.

@@ -10,11 +10,14 @@ namespace Brask {
 namespace {
 
 using namespace Vessa;
-using Path = const std::string&;
+// Nil is the empty path, which the loads answer with a warning.
+using Path = const std::optional<std::string>&;
 using Parent = VessaLoadManager::Parent;
 using Callback = VessaLoadManager::AsyncLoadDelegate;
 
 VessaLoadManager& Loads() { return VessaLoadManager::Instance(); }
+
+std::string Given(Path path) { return path.value_or(""); }
 
 void PublishRequests(Lua::Binder& binder) {
   binder.Enum<LoadState>("Vessa.LoadState");
@@ -48,32 +51,39 @@ void PublishLoadManager(Lua::Binder& binder) {
   binder.Enum<EEffectQualityLevel>("Vessa.EEffectQualityLevel");
   binder.StaticsOf("Vessa.VessaLoadManager", &Loads)
       .Static("LoadAsset", [](Path path, const AssetType& type,
-                              Ptr<Engine::Object> holder) { return Loads().LoadAsset(path, type, holder); })
-      .Static("LoadPrefab", [](Path path, Parent parent) { return Loads().LoadPrefab(path, parent); })
+                              Ptr<Engine::Object> holder) { return Loads().LoadAsset(Given(path), type, holder); })
+      .Static("LoadPrefab", [](Path path, Parent parent) { return Loads().LoadPrefab(Given(path), parent); })
       .Static("LoadPrefab", [](Path path, const Engine::Vec3& position, const Engine::Quat& rotation,
-                               Parent parent) { return Loads().LoadPrefab(path, position, rotation, parent); })
-      .Static("LoadPrefabAsync",
-              [](Path path, Parent parent, Callback callback) { Loads().LoadPrefabAsync(path, parent, callback); })
+                               Parent parent) { return Loads().LoadPrefab(Given(path), position, rotation, parent); })
+      .Static("LoadPrefabAsync", [](Path path, Parent parent,
+                                    Callback callback) { Loads().LoadPrefabAsync(Given(path), parent, callback); })
       .Static("LoadPrefabAsync",
               [](Path path, const Engine::Vec3& position, const Engine::Quat& rotation, Parent parent,
-                 Callback callback) { Loads().LoadPrefabAsync(path, position, rotation, parent, callback); })
+                 Callback callback) { Loads().LoadPrefabAsync(Given(path), position, rotation, parent, callback); })
       .Static("Initialize", &VessaLoadManager::Initialize)
       .Static("Restore", &VessaLoadManager::Restore)
       .Static("ReleaseAllLoaders", &VessaLoadManager::ReleaseAllLoaders)
-      .Static("LoadAssetAsync", &VessaLoadManager::LoadAssetAsync)
-      .Static("LoadPrefabAsyncEnumerator", &VessaLoadManager::LoadPrefabAsyncEnumerator)
-      .Static("LoadFileBytesAsset", &VessaLoadManager::LoadFileBytesAsset)
-      .Static("LoadFileTextAsset", &VessaLoadManager::LoadFileTextAsset)
-      .Static("LoadSceneAsync", &VessaLoadManager::LoadSceneAsync)
+      .Static("LoadAssetAsync", [](Path path, const AssetType& type, Ptr<Engine::Object> holder,
+                                   Callback callback) { Loads().LoadAssetAsync(Given(path), type, holder, callback); })
+      .Static("LoadPrefabAsyncEnumerator",
+              [](Path path, Engine::Handle<Engine::Transform> parent) {
+                return Loads().LoadPrefabAsyncEnumerator(Given(path), parent);
+              })
+      .Static("LoadFileBytesAsset", [](Path path) { return Loads().LoadFileBytesAsset(Given(path)); })
+      .Static("LoadFileTextAsset", [](Path path) { return Loads().LoadFileTextAsset(Given(path)); })
+      .Static("LoadSceneAsync", [](Path path) { return Loads().LoadSceneAsync(Given(path)); })
       .Static("ReleaseScene", &VessaLoadManager::ReleaseScene)
       .Static("GetOrCreateLoader", &VessaLoadManager::GetOrCreateLoader)
       .Static("GetLoader", &VessaLoadManager::GetLoader)
       .Static("DestroyLoader", &VessaLoadManager::DestroyLoader)
       .Static("GetShader", &VessaLoadManager::GetShader)
       .Static("PushShader", &VessaLoadManager::PushShader)
-      .Static("PreloadShaderAssets", &VessaLoadManager::PreloadShaderAssets)
-      .Static("PreloadPrefabSmooth", &VessaLoadManager::PreloadPrefabSmooth)
-      .Static("PreloadPrefabSmoothWithType", &VessaLoadManager::PreloadPrefabSmoothWithType)
+      .Static("PreloadShaderAssets", [](Path path) { Loads().PreloadShaderAssets(Given(path)); })
+      .Static("PreloadPrefabSmooth", [](Path path, bool smooth) { Loads().PreloadPrefabSmooth(Given(path), smooth); })
+      .Static("PreloadPrefabSmoothWithType",
+              [](Path path, const AssetType& type, bool smooth) {
+                Loads().PreloadPrefabSmoothWithType(Given(path), type, smooth);
+              })
       .Static("AddNeedCacheStr", &VessaLoadManager::AddNeedCacheStr)
       .Static("ClearCacheStr", &VessaLoadManager::ClearCacheStr)
       .Static("ClearGOCache", &VessaLoadManager::ClearGOCache)

@@ -70,7 +70,11 @@ void ExtendPlayers(Lua::Binder& binder) {
   binder.Extend<Renderer>()
       .Method("AddMaterial", &SceneExtension::AddMaterial)
       .Method("RemoveMaterialAtIndex", &SceneExtension::RemoveMaterialAtIndex);
-  binder.Extend<MeshText>().Method("SetFontStyle", [](MeshText& text, int32_t style) { text.fontStyle = style; });
+  binder.Extend<MeshText>()
+      .Method("SetFontStyle", [](MeshText& text, int32_t style) { text.fontStyle = style; })
+      .Method("SetColorNumber", static_cast<void (*)(MeshText&, int32_t)>(&SceneExtension::SetColorNumber));
+  binder.Extend<PlainText>().Method("SetColorNumber",
+                                    static_cast<void (*)(PlainText&, int32_t)>(&SceneExtension::SetColorNumber));
   binder.Extend<VideoPlayer>().Method("PlayVideoWithAbsolutePath", &SceneExtension::PlayVideoWithAbsolutePath);
 }
 

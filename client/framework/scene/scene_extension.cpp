@@ -1,6 +1,7 @@
 #include "client/framework/scene/scene_extension.h"
 
 #include "client/framework/script/lua_components.h"
+#include "client/ui/theme/ui_theme.h"
 #include "core/containers/list.h"
 
 namespace Brask::SceneExtension {
@@ -29,6 +30,14 @@ std::vector<Vec3> FirstControlPoints(const std::vector<Vec3>& knots) {
   for (int32_t i = count - 1; i >= 0; --i)
     first[i] = (right[i] - (i + 1 < count ? first[i + 1] : Vec3{})) / diagonal[i];
   return first;
+}
+
+template <class Adapter>
+void SetThemeColor(Engine::TextGraphic& text, int32_t number) {
+  const Ptr<UITheme> theme = UITheme::theme();
+  if (!theme) return;
+  if (const auto adapter = text.object().GetComponent<Adapter>()) return adapter->SetColorNumber(number);
+  if (number < Count(theme->colors)) text.SetColor(At(theme->colors, number));
 }
 
 }  // namespace
@@ -133,6 +142,10 @@ void DisconnectAndDestroy(Ptr<Playable> playable) {
   }
   DestroyImmediate(*playable);
 }
+
+void SetColorNumber(MeshText& text, int32_t number) { SetThemeColor<MeshTextColorAdapter>(text, number); }
+
+void SetColorNumber(PlainText& text, int32_t number) { SetThemeColor<UITextColorAdapter>(text, number); }
 
 void PlayVideoWithAbsolutePath(VideoPlayer& player, std::string path, bool autoPlay) {
   player.Stop();

@@ -49,6 +49,11 @@ void RemoveMaterialAtIndex(Engine::Renderer& renderer, int32_t index);
 // Takes the playable off the one that it feeds. None is ignored.
 void DisconnectAndDestroy(Ptr<Engine::Playable> playable);
 
+// Through the text's colour adapter where it has one, else straight from the theme's palette. Nothing happens without a
+// theme or for a number beyond the palette; a negative one raises an IndexError.
+void SetColorNumber(Engine::MeshText& text, int32_t number);
+void SetColorNumber(Engine::PlainText& text, int32_t number);
+
 void PlayVideoWithAbsolutePath(Engine::VideoPlayer& player, std::string path, bool autoPlay);
 
 // A smooth path from the transform's local position through the points: for each, the point and its two control points.

@@ -10,6 +10,16 @@ using namespace Engine;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
+TEST(VersionTest, TheFirstDifferentPartDecidesAndALongerEqualVersionIsNotNewer) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"1.10", "1.9", true},  {"1.9", "1.10", false},   {"1.2.3", "1.2.3", true},
+      {"2", "1.9.9", true},   {"1.2", "1.2.1", false},  {"1.2.1", "1.2", false},
+      {"01.2", "1.2", false}, {"1.3.0", "1.2.9", true}, {"x", "x", true},
+  };
+  for (const auto& [left, right, newer] : cases) EXPECT_EQ(Version::CompareVersion(left, right), newer) << left;
+  EXPECT_THROW(Version::CompareVersion("1.x", "1.2"), DataError);
+}
+
 class AssetManagerTest : public ClientTest {
  protected:
   AssetManagerTest() {
@@ -75,6 +85,31 @@ TEST_F(AssetManagerTest, FailedLoadsEndWithNone) {
   EXPECT_FALSE(loads.LoadAsset<Texture>("Skin/absent.png", &holder));
   EXPECT_THAT(TakeLog(LogLevel::Warning), ElementsAre("load asset Skin/absent.png with error:"));
   EXPECT_FALSE(loads.GetLoader("Skin/absent.png", ObjectType::Of<Texture>()));
+
+  EXPECT_EQ(RunLua(R"(
+    local L = Brask.Vessa.VessaLoadManager
+    L.LoadPrefabAsync(nil, nil, function(path, made) Called = made == nil end)
+    return L.LoadPrefab(nil), L.LoadFileBytesAsset(nil), Called)"),
+            "nil nil true");
+  EXPECT_THAT(TakeLog(LogLevel::Warning),
+              ElementsAre("can't load prefab async with null path", "can't load prefab with null path",
+                          "can't load file bytes with null path"));
+}
+
+TEST_F(AssetManagerTest, AResetUnloadsAssetsAtOnceAndKeepsABundleUntilItIsLetGo) {
+  VessaManager& bundles = VessaManager::Instance();
+  const auto skins = bundles.LoadBundle("skins.ab");
+  const auto knight = bundles.LoadAsset("hero/knight.prefab", ObjectType::Of<SceneObject>());
+  ASSERT_TRUE(knight->asset);
+  EXPECT_EQ(LiveCount<Bundle>(), 2);
+
+  bundles.Reset();
+  EXPECT_FALSE(knight->asset);
+  EXPECT_EQ(LiveCount<Bundle>(), 1) << "the skins stay while they are held";
+
+  skins->Release();
+  bundles.Update();
+  EXPECT_EQ(LiveCount<Bundle>(), 0);
 }
 
 TEST_F(AssetManagerTest, EffectsUseTheNearestVariantThatExists) {

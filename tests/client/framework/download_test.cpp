@@ -1,5 +1,6 @@
 #include <atomic>
 
+#include "client/framework/asset/downloader.h"
 #include "client/framework/asset/hash_utility.h"
 #include "client/framework/asset/vessa_engine.h"
 #include "client/framework/phone/obb_guarder.h"
@@ -63,6 +64,27 @@ TEST_F(DownloadTest, AServerThatIgnoresTheRangeStillGivesTheRightFile) {
   EXPECT_EQ(ReadFile("out/file"), kContent);
 }
 
+TEST_F(DownloadTest, TheVideoDownloaderResumesItsOwnFileAndKeepsNoErrorPage) {
+  MovieDownloader& movie = MovieDownloader::GetInstance();
+  const auto fetch = [&](const HttpServer& server) {
+    std::optional<bool> outcome;
+    movie.Start(server.Url(), root() + "/movie", Count(kContent), nullptr, [&](bool success) { outcome = success; });
+    EXPECT_TRUE(StepUntil([&] {
+      movie.Update();
+      return outcome.has_value();
+    }));
+    return outcome.value_or(false);
+  };
+  WriteFile("movie", kContent.substr(0, 400));
+
+  EXPECT_FALSE(fetch(HttpServer([](const auto&) { return HttpServer::Answer{404, "no such file"}; })));
+  EXPECT_EQ(ReadFile("movie"), kContent.substr(0, 400));
+  EXPECT_TRUE(fetch(HttpServer([](const auto&) { return HttpServer::Answer{200, kContent}; })));
+  EXPECT_EQ(ReadFile("movie"), kContent);
+  EXPECT_TRUE(fetch(honest)) << "a complete file needs no transfer";
+  EXPECT_THAT(honest.requests(), testing::IsEmpty());
+}
+
 TEST_F(DownloadTest, AWrongDigestFailsEveryTimeAndKeepsTheGoodFile) {
   WriteFile("out/file", "good");
 
@@ -96,6 +118,8 @@ TEST_F(DownloadTest, AnArchiveIsInstalledOverTheOldFolderInSlices) {
   Engine::Time().stopwatch = [&now] { return now += 20; };
   WriteFile("old/a/b.lua", "old");
   WriteFile("old/kept.txt", "kept");
+  WriteFile("patch.zip", "PK\x05\x06" + std::string(18, '\0'));
+  EXPECT_TRUE(Install()) << "an empty archive";
   WriteZip(root() + "/patch.zip", {{"a/", ""}, {"a/b.lua", "new"}});
   const int64_t firstFrame = Engine::Time().frameCount();
 

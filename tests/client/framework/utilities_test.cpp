@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "client/framework/scene/scene_extension.h"
 #include "client/framework/scene/scene_utility.h"
 #include "client/framework/util/buffer_utils.h"
@@ -6,6 +8,8 @@
 #include "client/framework/util/math_view_utils.h"
 #include "client/framework/util/util.h"
 #include "client/framework/util/zip_utils.h"
+#include "client/ui/theme/ui_theme.h"
+#include "platform/files/assets.h"
 #include "tests/support/client/client_test.h"
 
 namespace Brask {
@@ -100,6 +104,109 @@ TEST_F(UtilitiesTest, ScriptsMoveAndFindObjectsWithPlainNumbers) {
     E.Object.DestroyImmediate(root)
     return x, found, layer, button:IsNull(), S.GetLocalPosition(transform, 7, 8, 9))"),
             "11.0 true 0 true 7.0 8.0 9.0");
+}
+
+TEST_F(UtilitiesTest, ScriptsReachEverySceneUtilityOperation) {
+  // The 87 operations that the scripts are offered.
+  std::istringstream names(
+      "GetComponent GetParticleSystemRoots FindSceneObject FindChildSceneObject GetLocalPosition "
+      "GetWorldPosition GetSceneObjectPos GetTrForward GetTrUp GetTrLocalScale GetEulerAngles "
+      "GetLocalEulerAngles GetTrLocalValue GetLocalAnglesValue SetTrLocalPos SetTrWorldPos SetTrLocalPosition "
+      "SetTrPosition SetGoLocalPos SetGoPostion SetGoPosition SetTransForward SetTransUp SetTrForward SetTrUp "
+      "SetRectTrAnchoredPos SetTrLocalScale SetGoLocalScale SetGoLocalRotationIdentity SetTrAngles "
+      "SetTrLocalAngles SetTrAnglesToY SetTransformLocalFace SetTransformLocalPos_RotY "
+      "SetTransformLocalPosXZ_RotY QuaternionXVector3 GetDistancePostion GetAdditionPostion GetTransDisXZ "
+      "GetDistanceXZ GetTrDirection CalXAngel TranslateWorldToLocalPosition BoundPositionInViewPoint "
+      "GetWorldToScreenPos GetScreenToWorld SetRendererTexture SetRendererColor SetRendererFloat "
+      "SetRendererKeywordEnable DarkenModel LightenModel SetRendererLayer SetRendererQueue SetSceneObjectLayer "
+      "InitializeDissolveShaderGlobalProperty PlayPoolModelParticles StopPoolModelParticles "
+      "EnableTrailsRenderers DisableTrailsRenderers RestartAnimationParticleSystem ResetParticleControl "
+      "SetTimelineGenericBinding SetGenericBindingEx GetOutputs GetClipList SetSourceBinding "
+      "EvaluatePlayableGraphs PlayPlayableGraphs StopPlayableGraphs RaycastWithHit SetHorizontalPerferredSize "
+      "SetVerticalPerferredSize AddDropDownOption SetImageAlpha CreateSprite GetCurveFromJson "
+      "GetEnumeratorCurrent GetBytes SubString InsertString GetPlatform GetSystemLanguage TweenDOMove "
+      "UWAProfilerTag CheckIfInCompany ManagedCollectMemory");
+  StartClient();
+
+  std::vector<std::string> missing;
+  for (std::string name; names >> name;) {
+    if (RunLua("return type(Brask.SceneUtility." + name + ")") != "function") missing.push_back(name);
+  }
+
+  EXPECT_THAT(missing, testing::IsEmpty());
+}
+
+TEST_F(UtilitiesTest, AColourNumberGoesThroughTheAdapterOrStraightToThePalette) {
+  StartClient();
+  auto& plain = SceneObject::Create("plain").AddComponent<PlainText>();
+  auto& mesh = SceneObject::Create("mesh").AddComponent<MeshText>();
+  auto& adapted = SceneObject::Create("adapted").AddComponent<PlainText>();
+  // Not linked to its text, so that only a colour taken from the palette changes the text.
+  auto& adapter = adapted.object().AddComponent<UITextColorAdapter>();
+  SetGlobal("Plain", plain);
+  SetGlobal("Mesh", mesh);
+  SetGlobal("Adapted", adapted);
+  const Color original = plain.color();
+
+  RunLua("Plain:SetColorNumber(0)");
+  EXPECT_EQ(plain.color(), original) << "without a theme nothing changes";
+
+  Assets().Define(UITheme::kResource, [] {
+    auto& theme = Create<UITheme>();
+    theme.colors = {kRed, kBlue};
+    return Handle(theme);
+  });
+  const std::tuple<const char*, const TextGraphic*, Color> cases[] = {
+      {"Plain:SetColorNumber(1)", &plain, kBlue},
+      {"Plain:SetColorNumber(2)", &plain, kBlue},  // Beyond the palette.
+      {"Mesh:SetColorNumber(0)", &mesh, kRed},
+      {"Adapted:SetColorNumber(1)", &adapted, original},
+  };
+  for (const auto& [call, text, colour] : cases) {
+    RunLua(call);
+    EXPECT_EQ(text->color(), colour) << call;
+  }
+  EXPECT_EQ(adapter.colorNumber(), 1);
+  EXPECT_THROW(RunLua("Plain:SetColorNumber(-1)"), Lua::ScriptError);
+}
+
+TEST_F(UtilitiesTest, ChildLookupsTakeTheirOwnOrder) {
+  // root: a (c (button)), b (button), button
+  SceneObject& root = SceneObject::Create("root");
+  SceneObject& a = SceneObject::Create("a", &root.transform());
+  SceneObject& deepButton = SceneObject::Create("button", &SceneObject::Create("c", &a.transform()).transform());
+  SceneObject::Create("button", &SceneObject::Create("b", &root.transform()).transform());
+  SceneObject& directButton = SceneObject::Create("button", &root.transform());
+  a.SetActive(false);
+
+  EXPECT_EQ(SceneExtension::FindChildByName(root.transform(), "root"), &root.transform());
+  EXPECT_EQ(SceneExtension::FindChildByName(root.transform(), "button"), &deepButton.transform()) << "depth first";
+  EXPECT_FALSE(SceneExtension::FindChildByName(root.transform(), ""));
+  EXPECT_EQ(SceneUtility::FindChildSceneObject(root, "button"), &directButton) << "a direct path first";
+  EXPECT_EQ(SceneUtility::FindChildSceneObject(root, "c/button"), &deepButton);
+  EXPECT_FALSE(SceneUtility::FindChildSceneObject(root, "d"));
+}
+
+TEST_F(UtilitiesTest, AnimatorsAndRenderersAreAskedAndChangedInPlace) {
+  auto& animator = SceneObject::Create("hero").AddComponent<Animator>();
+  animator.controller = Create<AnimatorController>();
+  const auto clip = [](const char* name, float length) { return Handle(Create<AnimationClip>(name, length)); };
+  animator.controller->clips = {clip("stand", 2), clip("stand_attack", 3), clip("attack", 0.5f), clip("die", 4)};
+  auto& renderer = animator.object().AddComponent<MeshRenderer>();
+  const Handle<Shader> lit = Create<Shader>("Lit");
+  renderer.sharedMaterials = {Create<Material>(lit), Create<Material>(lit)};
+
+  EXPECT_EQ(SceneExtension::GetEntryClipDuration(animator), 0.5f);
+  EXPECT_EQ(SceneExtension::GetRuntimeAnimationDefaultStateName(animator.object()), "die");
+  EXPECT_EQ(SceneExtension::GetStateLength(animator, "die", 0), 4);
+  EXPECT_EQ(animator.CurrentState(0).hash, NameHash("stand")) << "the animator is left as it was";
+  animator.controller->clips.resize(2);
+  EXPECT_EQ(SceneExtension::GetEntryClipDuration(animator), 1) << "standing clips only";
+
+  SceneExtension::RemoveMaterialAtIndex(renderer, 2);
+  EXPECT_EQ(renderer.sharedMaterials.size(), 2);
+  SceneExtension::RemoveMaterialAtIndex(renderer, 0);
+  EXPECT_EQ(renderer.sharedMaterials.size(), 1);
 }
 
 TEST_F(UtilitiesTest, AFrameDelayCallsTheNamedMethodThatManyFramesLater) {
