@@ -117,6 +117,12 @@ TEST_F(CaveFogTest, TerrainKeysAreCellKeysPlusOne) {
   EXPECT_TRUE(first.object().activeSelf());
   EXPECT_EQ(collector.InverseTransformNodePoint({3, 0, 3.6f}), Vec3(0, 0, 1));
   EXPECT_EQ(collector.InverseTransformNodePoint({3, 0, -3.6f}), Vec3(1, 0, -1));
+
+  // Halves go to the even neighbour: 1.5 up, 2.5 down.
+  collector.cellRadius = 2;
+  collector.cellInnerRadius = 1;
+  EXPECT_EQ(collector.InverseTransformNodePoint({3, 0, 4.5f}), Vec3(2, 0, 2));
+  EXPECT_EQ(collector.InverseTransformNodePoint({5, 0, 7.5f}), Vec3(2, 0, 2));
 }
 
 class EnvironmentTest : public ClientTest {};
