@@ -18,7 +18,8 @@ Rect CenteredCrop(const Vec2& screen, float ratio) {
   return {(screen.x - size.x) / 2, (screen.y - size.y) / 2, size.x, size.y};
 }
 
-// Renders once into a target of that size and gives a part of it. Both textures last until the end of the frame.
+// Renders once into a target of that size and gives a part of it. The target goes as soon as it is read, and in any
+// case at the end of the frame, as does the picture.
 const Texture& Capture(Camera& camera, const Vec2Int& size, const Rect& crop, TextureFormat format) {
   const Vec2Int corner = Truncated(crop.min());
   const Vec2Int cropSize = Truncated(crop.size());
@@ -31,6 +32,7 @@ const Texture& Capture(Camera& camera, const Vec2Int& size, const Rect& crop, Te
   camera.Render();
   camera.target = nullptr;
   picture.ReadBack(target, corner.x, corner.y);
+  DestroyImmediate(target);
   return picture;
 }
 

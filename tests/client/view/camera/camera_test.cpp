@@ -60,12 +60,14 @@ TEST_F(CameraTest, CapturesHaveTheirShapeAndLeaveNothingBehind) {
   object.AddComponent<Camera>();
   Step();
   const int32_t textures = LiveCount<Texture>();
+  const int32_t targets = LiveCount<RenderTexture>();
   auto& tools = object.AddComponent<CameraCaptureTools>();
   tools.width = 20.9f;
   tools.height = 10;
   tools.filePath = root();
 
   tools.CaptureToFile();
+  EXPECT_EQ(LiveCount<RenderTexture>(), targets) << "the target goes as soon as it is read";
   const std::string jpeg = object.AddComponent<CameraCapture>().CaptureToBytes();
   const Handle captured(object);
   Step();

@@ -117,6 +117,12 @@ TEST_F(CaveFogTest, TerrainKeysAreCellKeysPlusOne) {
   EXPECT_TRUE(first.object().activeSelf());
   EXPECT_EQ(collector.InverseTransformNodePoint({3, 0, 3.6f}), Vec3(0, 0, 1));
   EXPECT_EQ(collector.InverseTransformNodePoint({3, 0, -3.6f}), Vec3(1, 0, -1));
+
+  // Halves go to the even neighbour: 1.5 up, 2.5 down.
+  collector.cellRadius = 2;
+  collector.cellInnerRadius = 1;
+  EXPECT_EQ(collector.InverseTransformNodePoint({3, 0, 4.5f}), Vec3(2, 0, 2));
+  EXPECT_EQ(collector.InverseTransformNodePoint({5, 0, 7.5f}), Vec3(2, 0, 2));
 }
 
 class EnvironmentTest : public ClientTest {};
@@ -143,6 +149,32 @@ TEST_F(EnvironmentTest, LightmapArraysFollowTheMainLightsBakeMode) {
   EXPECT_THAT(TakeLog(Engine::LogLevel::Error), ElementsAre("combine texture array, size and format must same! "));
   EXPECT_FALSE(Manager::GetIndirectLightArray());
   EXPECT_EQ(LiveCount<TextureArray>(), 1);
+}
+
+TEST_F(EnvironmentTest, ShaderLevelIndirectLightAndWindAreGlobal) {
+  using Manager = KqEnv::KqShaderGlobalMgr;
+  StartClient();
+  // From the scripts, whose numbers need not name a level.
+  const std::pair<int, int> levels[] = {{-1, 600}, {2, 300}, {1, 400}, {3, 400}, {0, 500}, {-2, 500}};
+  for (const auto& [level, shaderLevel] : levels) {
+    RunLua("Brask.KqEnv.KqShaderGlobalMgr.UpdateQuality(" + std::to_string(level) + ")");
+    EXPECT_EQ(Quality().maximumShaderLevel, shaderLevel) << level;
+  }
+  for (const auto& [value, kept] : {std::pair(1.5f, 1.0f), {-0.2f, 0.0f}, {0.25f, 0.25f}}) {
+    Manager::SetIndirectLightmapIntensity(value);
+    EXPECT_EQ(Manager::GetIndirectLightmapIntensity(), kept) << value;
+    EXPECT_EQ(ShaderGlobals().GetFloat("_KqIndirectIntensity"), kept) << value;
+  }
+
+  auto& wind = Add<KqEnv::KqGlobalWind>([](KqEnv::KqGlobalWind& blowing) {
+    blowing.windDir = {1, 2, 3};
+    blowing.windAmp = 2;
+    blowing.windSpeed = 4;
+    blowing.windStrength = 5;
+  });
+  EXPECT_EQ(ShaderGlobals().GetVector("_KqWindParam"), Vec4(2, 4, 5, 4));
+  wind.SetEnabled(false);
+  EXPECT_EQ(ShaderGlobals().GetVector("_KqWindParam"), Vec4(0));
 }
 
 TEST_F(EnvironmentTest, FogVolumeIsOnWhileTheCameraIsInside) {
