@@ -136,7 +136,9 @@ bool IsCircleIntersectLine(Fixed64 x, Fixed64 y, Fixed64 radius, Fixed64Vector2 
 
   const Fixed64Vector2 unit = along / Fixed64Vector2::Distance(vStart, vEnd);
   const Fixed64Vector2 normal(-unit.y, unit.x);
-  const Fixed64 offset = Fixed64Vector2::Dot(normal, center) - Fixed64Vector2::Dot(vStart, normal);
+  // Negated and then added: the negation of the raw minimum is not a wrap.
+  const Fixed64 lineOffset = -Fixed64Vector2::Dot(vStart, normal);
+  const Fixed64 offset = Fixed64Vector2::Dot(normal, center) + lineOffset;
   if (offset > radius) return false;
 
   const Fixed64Vector2 foot = normal * -offset + center;

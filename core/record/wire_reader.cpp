@@ -34,9 +34,9 @@ class Reader {
     const std::span<const Field> fields = type.fields;
     std::bitset<kMaxRecordFields> listsBegun;
     while (in < limit) {
-      uint64_t key = 0;
-      in = ReadVarint(in, key, kOver32Bits);
-      const uint64_t number = key >> kWireTypeBits;
+      uint32_t key = 0;
+      in = ReadUInt32(in, key);
+      const uint32_t number = key >> kWireTypeBits;
       const auto wireType = static_cast<WireType>(key & ((1 << kWireTypeBits) - 1));
       if (number == 0) {
         if (level == Level::Top) return in;

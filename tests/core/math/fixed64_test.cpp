@@ -159,10 +159,12 @@ TEST(TrigonometryTest, GivesTheDefinedBits) {
   EXPECT_EQ(F::Sin(-F::PiOver2), -1);
   EXPECT_EQ(F::Sin(-F::PiTimes2), 0);
   EXPECT_EQ(F::Cos(F::Pi), -1);
+  EXPECT_EQ(F::Tan(1), Raw(0x18EB245CB));
   EXPECT_EQ(F::Tan(-1), -Raw(0x18EB245CB));
   EXPECT_EQ(F::Tan(F::PiOver2), Raw(0x7FFFFFFF8001FFFE));
   EXPECT_EQ(F::Acos(F::Half), Raw(0x10C149736));
   EXPECT_EQ(F::Acos(Raw(1)), Raw(0x1921FB545));
+  EXPECT_EQ(F::Acos(2), 0);
   EXPECT_EQ(F::Acos(-2), F::Pi);
   EXPECT_EQ(F::Atan2(3, 4), Raw(0xA5DFEE4F));
   EXPECT_EQ(F::Atan2(1, -1), Raw(0x25A1FB543));

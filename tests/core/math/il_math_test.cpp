@@ -67,6 +67,10 @@ TEST(ILMathTest, SegmentTestsAgreeExceptOnTouching) {
     EXPECT_TRUE(IsCircleIntersectLineSegement(x, y, distance, 1, 1, 9, 7));
   }
   EXPECT_EQ(ClosestPoint({1, 1}, {1, 1}, {5, 5}), Fixed64Vector2(1, 1));
+
+  // The line's offset from the origin is the negation of the raw minimum, which is MaxValue, so the circle at the
+  // origin lies beyond its reach.
+  EXPECT_FALSE(IsCircleIntersectLine(0, 0, 1, {0, Fixed64::NaN}, {1, Fixed64::NaN}));
 }
 
 TEST(ILMathTest, IntegerRoots) {

@@ -39,6 +39,7 @@ TEST(SRandomTest, ReducesADrawToItsBounds) {
   SRandom random(0);
   EXPECT_EQ(random.Next(5, 5), 5);
   EXPECT_EQ(random.Next(), 18467);
+  EXPECT_EQ(random.Next(), 6334);
 }
 
 TEST(FixedRandomTest, MatchesTheStandardMersenneTwister) {

@@ -71,6 +71,7 @@ TEST(WireFormatTest, DamageIsNamed) {
       {"1A 01 81 01", "Read past max limit list"},
       {"30 02", "Invalid boolean value"},
       {"28 80 80 80 80 10", "Got larger VarInt than 32bit unsigned"},
+      {"80 80 80 80 80 01", "Got larger VarInt than 32bit unsigned"},  // A key is a 32-bit value too.
       {"10 FF FF FF FF FF FF FF FF FF 02", "Got larger VarInt than 64 bit unsigned"},
       {"0A 0C 00 80 80 80 80 80 80 80 80 80 80 00", "VarInt too long, more than 10 bytes"},
       {"0A 01 03", "Unknown wire type: 3"},

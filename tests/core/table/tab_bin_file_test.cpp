@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 #include "core/base/error.h"
 #include "core/table/row_reader.h"
@@ -132,6 +133,39 @@ TEST(TabBinFileTest, EveryCutBeforeTheStringBlockRaises) {
   const size_t stringBlock = whole.size() - 5;
   for (size_t size = 0; size < stringBlock; ++size) EXPECT_THROW(readAll(size), DataError) << size;
   EXPECT_NO_THROW(readAll(stringBlock));
+}
+
+// Whatever a damaged file holds, every way of reading it either gives cells or raises a DataError; the sanitizers
+// watch that nothing outside the bytes is touched.
+TEST(TabBinFileTest, CorruptedBytesAreReadOrRefused) {
+  LogCapture log;
+  const std::vector<uint8_t> whole = MixedFile();
+  const RowLayout layout = RowLayout::Of(Mixed{});
+  std::mt19937 random(5);
+  int refused = 0;
+  int rowsRead = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<uint8_t> bytes = whole;
+    for (int change = 0; change < 1 + round % 3; ++change) {
+      bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+    }
+    try {
+      TabBinFile file("f", bytes);
+      const RowBinder binder(file, layout.columns);
+      while (file.Next()) {
+        Mixed row;
+        binder.ReadItemBin(&row);
+        file.SetCurrentCol(0);
+        for (int32_t column = 0; column < file.ColCount(); ++column) file.GetintByIndex();
+        file.Getstring("name");
+        ++rowsRead;
+      }
+    } catch (const DataError&) {
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(rowsRead, 0);
 }
 
 TEST(TabBinWriterTest, RowsAndPartialTextGiveTheSameBytesAsTheHandBuiltFile) {
