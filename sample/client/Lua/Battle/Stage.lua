@@ -1,5 +1,5 @@
 -- Shows the battle with pooled view objects: one for each creature that enters, placed and moved as the battle says,
--- dissolved when it dies and given back to the pool.
+-- dissolved when it dies and given back to the pool. "StageCleared" follows the battle's end once all are back.
 
 local Engine = Brask.Engine
 local U = Brask.LuaSceneObjectUtil
@@ -71,6 +71,18 @@ function Stage.Show()
     deaths = deaths + 1
   end)
 
+  -- After the battle the survivors leave at once, and the dead finish dissolving before the stage is cleared.
+  local survivors
+
+  local function ClearWhenDone()
+    if not survivors or next(dying) then return end
+    Say("Shown: %d creatures over %d position updates; %d died and %d lived to the end", taken, moves, deaths, survivors)
+    Say("The pool holds %d objects again, %d of them in use", U.GetPooledSceneObjectTotalNum(KNIGHT),
+        U.GetPooledSceneObjectUsedNum(KNIGHT))
+    survivors = nil
+    GM.EventCenter.DispatchEvent("StageCleared")
+  end
+
   GM.EventCenter.Listen("Update", function(seconds)
     for id, dissolved in pairs(dying) do
       dissolved = dissolved + seconds
@@ -82,19 +94,17 @@ function Stage.Show()
         U.RecyclePooledSceneObjectById(id)
       end
     end
+    ClearWhenDone()
   end)
 
   GM.EventCenter.Listen("BattleEnd", function()
-    local alive = 0
+    survivors = 0
     for _, id in pairs(shown) do
-      alive = alive + 1
+      survivors = survivors + 1
       U.RecyclePooledSceneObjectById(id)
     end
-    for id in pairs(dying) do U.RecyclePooledSceneObjectById(id) end
-    shown, dying = {}, {}
-    Say("Shown: %d creatures over %d position updates; %d died and %d lived to the end", taken, moves, deaths, alive)
-    Say("The pool holds %d objects again, %d of them in use", U.GetPooledSceneObjectTotalNum(KNIGHT),
-        U.GetPooledSceneObjectUsedNum(KNIGHT))
+    shown = {}
+    ClearWhenDone()
   end)
 end
 
