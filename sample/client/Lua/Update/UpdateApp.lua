@@ -3,8 +3,9 @@
 local UpdateApp = {}
 
 function UpdateApp:Run()
+  require("Battle.Stage").Show()
   require("Battle.Report").Watch()
-  GM.EventCenter.Listen("BattleEnd", function() Brask.Engine.Application.Quit() end)
+  GM.EventCenter.Listen("StageCleared", function() Brask.Engine.Application.Quit() end)
   require("Battle.Session").Start(Brask.AIMachine.LoadFileToString("records/campaign.json"))
 end
 
