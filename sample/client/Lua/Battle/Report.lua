@@ -2,10 +2,17 @@
 
 local Report = {}
 
-local RESULTS = {"Victory", "Defeat", "Out of time"}
 local HERO, PLAYER_SIDE = 0, 1
 
-local function Say(text, ...) Brask.Engine.Log.Info(text:format(...)) end
+-- The words come from Language/<code>.txt, in the language that the player chose ("en" unless stored otherwise).
+local function Say(key, ...)
+  local language = Brask.QzUI.MultiLanguage.LanguageMgr.Instance
+  Brask.Engine.Log.Info(language:GetFormatTextByKeyM(key, {...}))
+end
+
+local function ResultText(result)
+  return Brask.QzUI.MultiLanguage.LanguageMgr.Instance:GetTextByKey("battle.result." .. result)
+end
 
 function Report.Watch()
   local names = {}
@@ -16,11 +23,11 @@ function Report.Watch()
 
   GM.EventCenter.Listen("BattleEnd", function(ending)
     local stats = ending.battleStats
-    Say("%s after %d frames", RESULTS[stats.Result], stats.TotalFrame)
+    Say("battle.summary", ResultText(stats.Result), stats.TotalFrame)
     for _, fighter in ipairs(stats.HerosInfo) do
       local hero = fighter.Hero
       if hero.HeroType == HERO and hero.Side == PLAYER_SIDE then
-        Say("  %s dealt %d and has %d of %d hit points left", names[hero.ObjId], fighter.Damage, hero.CurrHp, hero.MaxHp)
+        Say("battle.hero", names[hero.ObjId], fighter.Damage, hero.CurrHp, hero.MaxHp)
       end
     end
   end)
