@@ -1,5 +1,5 @@
 # Every scene that brask-player names runs to its end with its own keys. The test scenes also run clean: they write
-# nothing at warning level or above, which would go to the error stream.
+# nothing at warning level or above, which would go to the error stream. Keys of the user's replace a scene's own.
 
 execute_process(COMMAND ${PLAYER} --list-scenes OUTPUT_VARIABLE listed RESULT_VARIABLE status)
 string(REGEX REPLACE "\n$" "" listed "${listed}")
@@ -26,4 +26,11 @@ endforeach()
 execute_process(COMMAND ${PLAYER} --scene nowhere ERROR_VARIABLE errors RESULT_VARIABLE status)
 if(NOT status EQUAL 2 OR NOT errors MATCHES "no scene \"nowhere\"; --list-scenes names them")
   message(SEND_ERROR "An unknown scene ended with ${status}:\n${errors}")
+endif()
+
+# The camera shows (x, z) at the pixel (960 + 10 x, 540 + 10 z): the horse gallops to z -10, and stops within 0.9 of it.
+execute_process(COMMAND ${PLAYER} --scene nav-push --keys 0.5:primary@960x440 OUTPUT_VARIABLE output
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT output MATCHES "unit 10000 horse at x -?0\\.0 z -(9|10)\\.[0-9]\n")
+  message(SEND_ERROR "The horse did not follow the given keys:\n${output}")
 endif()
