@@ -36,7 +36,7 @@ void ExampleRpgTest::OnStart() {
   _player->_attackRange = kLongRange;
   _player->_viewDistance = 6;
   _player->Speed().walkSpeed = 4;
-  _player->Speed().Walk();
+  _player->Speed().Walk();  // It chose to walk when it woke, at the speed of then.
   _player->_unit.PathOption().pathingPriority = 100;
   Enlist(*Engine::FindObject("enemy"), RpgSides::kEnemy);
 }

@@ -190,6 +190,8 @@ TEST_F(BattleTestSceneTest, EachEventHasItsLine) {
   expect(997, SuperSpellTimeResumeOutput{1, 2}, "SuperSpellTimeResumeOutput hero 1 spell 2");
   expect(1001, HurtDataOne{.targetId = 1, .attackId = 2, .spellId = 3, .newHp = 4, .isCrit = 1, .damage = 5},
          "hero 2 spell 3 critdamage target 1 5 hp new hp 4");
+  expect(1001, HurtDataOne{.hurtType = 1}, HasSubstr("0 heal target"));
+  expect(1001, HurtDataOne{.hurtType = 1, .isCrit = 1}, HasSubstr("0 critheal target"));
   expect(1001, HurtDataOne{.hurtType = 2, .isCrit = 2}, HasSubstr("0 life steal target"));
   expect(1001, HurtDataOne{.hurtType = 3}, HasSubstr("spell 0  target"));
   expect(1002, HeroEnergyChangeOutput{1, 2, 3, 4, 5}, "hero 1 energy change 2 old 3 new 4 max 5");
@@ -207,6 +209,7 @@ TEST_F(BattleTestSceneTest, EachEventHasItsLine) {
          "hero 1 spell 2  seq 4 start prepare cast target 7 on pos x 8 z 9");
   expect(1021, SpellAttackOutput{1, 2, 3, 4, {target, {}}}, "hero 1 spell 2 start attack target 7",
          EndsWith("target 0"));
+  expect(1021, SpellAttackOutput{1, 2, 3, 4, {}});
   expect(1022, SpellHitOutput{1, 2, 3, 4, 5, {target}}, "hero 1 spell 2 hitindex 5 hitted target 7");
   expect(1023, SpellInterruptOutput{1, 2, 3, 4, 5, 6}, "hero 1 spell 2 , attacker 5, be interrupted, reason 6");
   expect(1024, SpellJumpOutput{1, 2, 3, 4, 5, 6}, "hero 1 spell 2 ,start jump to pos 4 5 time 6");

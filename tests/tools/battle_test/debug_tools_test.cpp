@@ -1,8 +1,12 @@
 #include "tools/battle_test/debug_tools.h"
 
 #include "client/framework/asset/vessa_engine.h"
+#include "config/battle/monster_base_desc.h"
+#include "config/battle/spell_buff_desc.h"
 #include "config/battle/spell_desc.h"
 #include "config/catalogue.h"
+#include "config/hero/commander_desc.h"
+#include "config/hero/hero_desc.h"
 #include "platform/render/frame_record.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/config/table_rows.h"
@@ -30,10 +34,20 @@ TEST_F(DebugToolsTest, TheLogFeedKeepsOnlyIntroductionsUntilAViewerListens) {
   EXPECT_THAT(codes, ElementsAre(1000, 1004, 1007, 1000, 1001));
 }
 
-TEST_F(DebugToolsTest, AnIdWithoutARowStandsForItsName) {
+TEST_F(DebugToolsTest, EachLookupReadsItsOwnTableAndAnIdWithoutARowStandsForItsName) {
+  using namespace BattleLogDescReader;
+  AddRow(HeroDesc{.id = 7, .name = "Tam"});
+  AddRow(CommanderDesc{.id = 7, .name = "Marshal"});
+  AddRow(MonsterBaseDesc{.monsterBaseId = 7, .name = "Mudling"});
   AddRow(SpellDesc{.id = 7, .level = 2, .name = "Meteor"});
-  EXPECT_EQ(BattleLogDescReader::GetSpellNameByDescId(7, 2), "Meteor");
-  EXPECT_EQ(BattleLogDescReader::GetSpellNameByDescId(7, 1), "7");
+  AddRow(SpellBuffDesc{.id = 7, .level = 2, .name = "Burning"});
+
+  EXPECT_THAT((std::vector{GetHeroNameByDescId(7), GetCommanderNameByDesc(7), GetMonsterNameByDescId(7),
+                           GetSpellNameByDescId(7, 2), GetBuffNameByDescId(7, 2)}),
+              ElementsAre("Tam", "Marshal", "Mudling", "Meteor", "Burning"));
+  EXPECT_THAT((std::vector{GetHeroNameByDescId(8), GetCommanderNameByDesc(8), GetMonsterNameByDescId(8),
+                           GetSpellNameByDescId(7, 1), GetBuffNameByDescId(8, 2), GetPropNameByDescId(-5)}),
+              ElementsAre("8", "8", "8", "7", "8", "-5"));
   ResetTables();
 }
 

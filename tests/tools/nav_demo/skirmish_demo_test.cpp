@@ -68,6 +68,33 @@ TEST_F(SkirmishDemoTest, AnOpponentThatGetsAwayIsDropped) {
   EXPECT_NEAR(PlaceOf("player").z, -45, 0.5f);
 }
 
+TEST_F(SkirmishDemoTest, AUnitFightsOnlyWithinItsAttackRange) {
+  const auto standing = [&](float x, int32_t side) {
+    SceneObject& object = SceneObject::Create("duellist");
+    object.transform().SetPosition({x, 0, 30});
+    return demo->CreateUnit(object, side, 0.5f);
+  };
+  const struct {
+    float range;
+    float distance;
+    RpgUnitState state;
+  } cases[] = {{1.9f, 1.85f, RpgUnitState::Fighting},
+               {1.9f, 1.95f, RpgUnitState::MovingToTarget},
+               {4, 3.99f, RpgUnitState::Fighting},
+               {4, 4, RpgUnitState::MovingToTarget}};
+  float x = -40;
+  for (const auto& c : cases) {
+    const auto fighter = standing(x, RpgSides::kFriend);
+    const auto opponent = standing(x + c.distance, RpgSides::kEnemy);
+    fighter->_attackRange = c.range;
+    fighter->_enemy = opponent.get();
+    fighter->_state = RpgUnitState::MovingToTarget;
+    fighter->Update();
+    EXPECT_EQ(fighter->_state, c.state) << c.range << " at " << c.distance;
+    x += 15;
+  }
+}
+
 TEST_F(SkirmishDemoTest, OfTwoEquallyNearOpponentsTheEarlierIsChosen) {
   auto& enemies = RpgSides::Of(RpgSides::kEnemy);
   for (const float x : {5.5f, 5.0f, -5.0f}) {

@@ -123,6 +123,14 @@ TEST_F(NavigationToolsTest, CellsAreBlockedByNearObstaclesAndByMissingGround) {
   EXPECT_FALSE((*lazy)(5, 4));
 }
 
+TEST_F(NavigationToolsTest, ASensitivityBelowTheThinnestProbeFeelsAsFarAsIt) {
+  Box("Block", {5.005f, 0, 4.5f}, {5.5f, 1, 5.5f});  // 0.005 beside the centre of cell (2, 2).
+  Box("Block", {9.02f, 0, 4.5f}, {9.5f, 1, 5.5f});   // 0.02 beside that of (4, 2).
+  baker.obstacleSensitivityRange = 0;
+  baker.Initialize(scene.game);
+  EXPECT_THAT(Blocked(*baker.grid), ElementsAre(std::pair(2, 2)));
+}
+
 TEST_F(NavigationToolsTest, GridViewShowsEachModeAndOnlyTheOutlineFromAfar) {
   struct Door : IDynamicObstacle {
     AttributeMask exceptionsMask() const override { return 1; }
