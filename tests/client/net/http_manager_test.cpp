@@ -52,6 +52,7 @@ class HttpManagerTest : public ClientTest {
 
 TEST_F(HttpManagerTest, ScriptsGetOneAnswerForEachUrlInFlight) {
   const HttpServer server([](const HttpServer::Request& request) {
+    if (request.target == "/elsewhere") return HttpServer::Answer{302, "", {}, {{"Location", "file:///etc/passwd"}}};
     return HttpServer::Answer{request.target == "/missing" ? 404 : 200, request.method + request.body};
   });
   SetGlobal("base", server.Url("/"));
@@ -61,13 +62,14 @@ TEST_F(HttpManagerTest, ScriptsGetOneAnswerForEachUrlInFlight) {
     function note(name) return function(code, url, body) answers[#answers + 1] = name .. code .. tostring(body) end end
     http:Get(base .. "a", note("a")) http:Post(base .. "a", {}, note("ignored"))
     http:Post(base .. "b", {hero = "red knight"}, note("b"))
-    http:Get(base .. "missing", note("c")) http:Get(nowhere, note("d")) http:Get("file:///etc/passwd", note("e")))");
-  ASSERT_TRUE(StepUntil([&] { return RunLua("return #answers") == "5"; }));
-  RunLua("http:Get(base .. 'a', note('f'))");
+    http:Get(base .. "missing", note("c")) http:Get(nowhere, note("d")) http:Get("file:///etc/passwd", note("e"))
+    http:Get(base .. "elsewhere", note("g")))");
   ASSERT_TRUE(StepUntil([&] { return RunLua("return #answers") == "6"; }));
+  RunLua("http:Get(base .. 'a', note('f'))");
+  ASSERT_TRUE(StepUntil([&] { return RunLua("return #answers") == "7"; }));
 
   EXPECT_EQ(RunLua("table.sort(answers) return table.unpack(answers)"),
-            "a0GET b0POSThero=red%20knight c2nil d1nil e1nil f0GET");
+            "a0GET b0POSThero=red%20knight c2nil d1nil e1nil f0GET g1nil");
 }
 
 TEST_F(HttpManagerTest, ADownloadFromNginxEndsWholeWhateverIsOnDisk) {
