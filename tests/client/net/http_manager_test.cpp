@@ -1,6 +1,11 @@
 #include "client/net/http/http_manager.h"
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/base/format.h"
@@ -17,6 +22,33 @@ std::string Digits(size_t length) {
   std::string text;
   for (int i = 0; text.size() < length; ++i) text += std::to_string(i);
   return text.substr(0, length);
+}
+
+// Writes a key and a certificate for 127.0.0.1 that signs itself, so no client trusts it.
+void WriteUntrustedCertificate(const std::string& keyPath, const std::string& certificatePath) {
+  const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+  const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), X509_free);
+  ASSERT_TRUE(key && certificate);
+  X509* const made = certificate.get();
+  X509_set_version(made, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(made), 1);
+  constexpr long kValidity = 3600;  // Seconds.
+  X509_gmtime_adj(X509_getm_notBefore(made), 0);
+  X509_gmtime_adj(X509_getm_notAfter(made), kValidity);
+  X509_set_pubkey(made, key.get());
+  X509_NAME* const name = X509_get_subject_name(made);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(made, name);
+  ASSERT_GT(X509_sign(made, key.get(), EVP_sha256()), 0);
+
+  const auto write = [](const std::string& path, const auto& writer) {
+    const std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "w"), std::fclose);
+    return file && writer(file.get()) == 1;
+  };
+  ASSERT_TRUE(write(keyPath, [&](FILE* file) {
+    return PEM_write_PrivateKey(file, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+  }));
+  ASSERT_TRUE(write(certificatePath, [&](FILE* file) { return PEM_write_X509(file, made); }));
 }
 
 class HttpManagerTest : public ClientTest {
@@ -44,6 +76,21 @@ class HttpManagerTest : public ClientTest {
   void ExpectWhole() const {
     EXPECT_EQ(ReadFile(kTarget), content);
     EXPECT_FALSE(Exists(kSideFile));
+  }
+
+  // It serves `content` as "/file", and logs each request's method, range and status.
+  std::unique_ptr<ServerProcess> StartNginx(int port, const std::string& server = "") const {
+    WriteFile("www/file", content);
+    WriteFile("nginx.conf", Format(R"(
+      daemon off; master_process off; pid nginx.pid; events {{}}
+      http {{
+        log_format ranges '$request_method $http_range $status'; access_log access.log ranges;
+        client_body_temp_path .; proxy_temp_path .; fastcgi_temp_path .; uwsgi_temp_path .; scgi_temp_path .;
+        server {{ listen 127.0.0.1:{0} {1}; root www; }}
+      }})",
+                                   port, server));
+    return std::make_unique<ServerProcess>(
+        std::vector<std::string>{BRASK_NGINX, "-p", root(), "-c", "nginx.conf", "-e", "error.log"}, port);
   }
 
   const std::string content = Digits(3000);
@@ -74,16 +121,7 @@ TEST_F(HttpManagerTest, ScriptsGetOneAnswerForEachUrlInFlight) {
 
 TEST_F(HttpManagerTest, ADownloadFromNginxEndsWholeWhateverIsOnDisk) {
   const int port = FreePort();
-  WriteFile("www/file", content);
-  WriteFile("nginx.conf", Format(R"(
-      daemon off; master_process off; pid nginx.pid; events {{}}
-      http {{
-        log_format ranges '$request_method $http_range $status'; access_log access.log ranges;
-        client_body_temp_path .; proxy_temp_path .; fastcgi_temp_path .; uwsgi_temp_path .; scgi_temp_path .;
-        server {{ listen 127.0.0.1:{0}; root www; }}
-      }})",
-                                 port));
-  const ServerProcess nginx({BRASK_NGINX, "-p", root(), "-c", "nginx.conf", "-e", "error.log"}, port);
+  const auto nginx = StartNginx(port);
 
   const struct {
     std::optional<std::string> target, sideFile;
@@ -109,6 +147,20 @@ TEST_F(HttpManagerTest, ADownloadFromNginxEndsWholeWhateverIsOnDisk) {
     EXPECT_EQ(ReadFile("access.log"), requests);
   }
   EXPECT_EQ(downloader->Progress(), 1);
+}
+
+TEST_F(HttpManagerTest, AServerWhoseCertificateIsNotTrustedGetsNoRequest) {
+  WriteUntrustedCertificate(root() + "/key.pem", root() + "/certificate.pem");
+  const int port = FreePort();
+  const auto nginx = StartNginx(port, "ssl; ssl_certificate certificate.pem; ssl_certificate_key key.pem");
+
+  std::optional<NetState> result;
+  HttpManager::Instance()->Get(Format("https://127.0.0.1:{0}/file", port),
+                               [&](NetState state, const auto&, const auto&) { result = state; });
+
+  ASSERT_TRUE(StepUntil([&] { return result.has_value(); }));
+  EXPECT_EQ(result, NetState::NetworkError);
+  EXPECT_EQ(ReadFile("access.log"), "");
 }
 
 TEST_F(HttpManagerTest, ABadAnswerSpoilsNoLaterAttempt) {
