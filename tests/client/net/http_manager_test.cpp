@@ -192,6 +192,21 @@ TEST_F(HttpManagerTest, ABadAnswerSpoilsNoLaterAttempt) {
   ExpectWhole();
 }
 
+TEST_F(HttpManagerTest, OnlyALengthThatWasAnnouncedCanBeReachedInFull) {
+  std::atomic<bool> bodyAnnounced;
+  const HttpServer server([&](const HttpServer::Request& request) {
+    return HttpServer::Answer{.body = content, .announcesLength = request.method == "GET" && bodyAnnounced};
+  });
+  for (const bool announced : {false, true}) {
+    bodyAnnounced = announced;
+    std::filesystem::remove_all(root() + "/downloads");
+
+    EXPECT_EQ(Download(server.Url()), announced ? NetState::Success : NetState::NetworkError);
+    EXPECT_EQ(ReadFile(kTarget), content);
+    EXPECT_EQ(downloader->TotalSize(), 0);
+  }
+}
+
 TEST_F(HttpManagerTest, AFileErrorIsReportedAndFreesTheUrl) {
   const HttpServer server([](const HttpServer::Request&) { return HttpServer::Answer{200, ""}; });
   WriteFile("downloads", "a file where the folder belongs");
