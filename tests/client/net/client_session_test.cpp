@@ -74,6 +74,24 @@ TEST_F(ClientSessionTest, WhatIsSentWhileConnectingGoesAheadOfTheKey) {
   EXPECT_EQ(socket->sent, "\x00\x00\x05\x00\x00\x00\x01\x00"s + "\x02\x00\xf8\x7f\xdb\x86\x02\x00\x0a\x1a"s);
 }
 
+// The public key is message 1; each empty frame's Seq is its counter above a check sum of 0.
+TEST_F(ClientSessionTest, TheCounterFillsTheHighHalfOfSeqAndWraps) {
+  ClientSession& session = Connect();
+  session.Update();
+  for (int message = 2; message <= 65537; ++message) session.Send(MessageData::Of(3, ""));
+  for (int frame = 0; frame < 100; ++frame) session.Update();
+  ASSERT_EQ(socket->sent.size(), 10 + 65536 * 8);
+
+  const auto seqOf = [&](int message) {
+    return PackUtils::ReadLittleEndian(socket->sent, 10 + (message - 2) * 8 + 4, 4);
+  };
+  EXPECT_EQ(seqOf(2), 0x0002'0000u);
+  EXPECT_EQ(seqOf(32768), 0x8000'0000u);
+  EXPECT_EQ(seqOf(65535), 0xFFFF'0000u);
+  EXPECT_EQ(seqOf(65536), 0u);
+  EXPECT_EQ(seqOf(65537), 0x0001'0000u);
+}
+
 TEST_F(ClientSessionTest, AFullQueueDropsMessagesAndKeepsTheSession) {
   ClientSession& session = Connect();
   session.Update();

@@ -1,5 +1,11 @@
 #include "client/net/network_manager.h"
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "core/base/error.h"
 #include "tests/support/client/client_test.h"
 #include "tests/support/platform/server_process.h"
 
@@ -9,6 +15,43 @@ namespace {
 using Engine::LogLevel;
 using testing::Contains;
 using testing::HasSubstr;
+
+// Takes connections and says nothing, so a session that reaches it stays without a key.
+class SilentServer {
+ public:
+  SilentServer() {
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    auto* any = reinterpret_cast<sockaddr*>(&address);
+    if (bind(listener_, any, size) || listen(listener_, 4) || getsockname(listener_, any, &size))
+      throw Error("No port");
+    port = ntohs(address.sin_port);
+  }
+  SilentServer(const SilentServer&) = delete;
+  ~SilentServer() { close(listener_); }
+
+  // Takes the oldest waiting connection and reads it to its end. False when either takes more than two seconds.
+  bool OldestConnectionEnds() const {
+    const int connection = Await(listener_) ? accept(listener_, nullptr, nullptr) : -1;
+    if (connection < 0) return false;
+    char bytes[256];
+    ssize_t count = 1;
+    while (count > 0 && Await(connection)) count = recv(connection, bytes, sizeof bytes, 0);
+    close(connection);
+    return count <= 0;
+  }
+
+  int port = 0;
+
+ private:
+  static bool Await(int descriptor) {
+    pollfd query{.fd = descriptor, .events = POLLIN, .revents = 0};
+    constexpr int kPatience = 2000;  // Milliseconds.
+    return poll(&query, 1, kPatience) == 1;
+  }
+
+  int listener_ = socket(AF_INET, SOCK_STREAM, 0);
+};
 
 // Scripts talk to game_server.py. The handler `note` writes each of its calls into `calls`.
 class NetworkManagerTest : public ClientTest {
@@ -116,6 +159,23 @@ TEST_F(NetworkManagerTest, TheVersionSessionIsPlainAndClosesAtTheEndOfTheUpdate)
 
   RunLua("net:ConnectVersion('127.0.0.1', port, note, note) net:SendMsgToVersion(SEND_OVERSIZE, '')");
   EXPECT_EQ(Await(2), "true, 300 last words");
+}
+
+TEST_F(NetworkManagerTest, ASessionThatIsReplacedOrClosedWhileConnectingLetsItsConnectionGo) {
+  const SilentServer lobby;
+  const SilentServer version;
+  SetGlobal("lobbyPort", lobby.port);
+  SetGlobal("versionPort", version.port);
+
+  RunLua("net:ConnectLobby('127.0.0.1', lobbyPort, note)");
+  StepFrames(3);
+  RunLua("net:ConnectLobby('127.0.0.1', lobbyPort, note)");
+  EXPECT_TRUE(lobby.OldestConnectionEnds());
+
+  // Not one frame has polled it, so it is still connecting.
+  RunLua("net:ConnectVersion('127.0.0.1', versionPort, note, note) net:CloseVersion()");
+  EXPECT_TRUE(version.OldestConnectionEnds());
+  EXPECT_EQ(Await(0), "");
 }
 
 }  // namespace

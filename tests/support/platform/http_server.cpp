@@ -85,8 +85,8 @@ void HttpServer::Serve(int connection) {
   requests_.push_back(*request);
 
   const Answer answer = handler_(*request);
-  std::string bytes =
-      Format("HTTP/1.1 {0} Answer\r\nConnection: close\r\nContent-Length: {1}\r\n", answer.status, answer.body.size());
+  std::string bytes = Format("HTTP/1.1 {0} Answer\r\nConnection: close\r\n", answer.status);
+  if (answer.announcesLength) bytes += Format("Content-Length: {0}\r\n", answer.body.size());
   for (const auto& [name, value] : answer.headers) bytes += name + ": " + value + "\r\n";
   bytes += "\r\n" + answer.body.substr(0, request->method == "HEAD" ? 0 : answer.cutAfter.value_or(answer.body.size()));
   send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);

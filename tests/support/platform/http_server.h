@@ -25,6 +25,7 @@ class HttpServer {
     std::string body;
     std::optional<size_t> cutAfter;  // Announces the whole body and sends only this much.
     std::map<std::string, std::string> headers;
+    bool announcesLength = true;  // Without "Content-Length" the end of the body is the end of the connection.
   };
 
   // The handler runs on the server's thread.
