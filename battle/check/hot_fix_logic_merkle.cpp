@@ -89,6 +89,8 @@ void Core(const fs::path& project) {
 std::vector<std::string> GetAllHash(const fs::path& directory, std::string_view pattern) {
   if (!fs::is_directory(directory)) throw DataError("no folder " + directory.string());
   std::vector<fs::path> entries(fs::directory_iterator(directory), {});
+  // The folder lists its entries in no fixed order. Names in one folder are unique, so this is a total order that any
+  // sort gives alike; it orders files for the digest, not battle state.
   std::sort(entries.begin(), entries.end());
 
   std::vector<std::string> digests;

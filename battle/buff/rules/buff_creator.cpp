@@ -344,6 +344,14 @@ Shared<BattleBuff> CreateBuff(BattleObj& battle, BattleHero& caster, BattleHero&
   return buff;
 }
 
+Shared<BattleBuff> CreateOwnBuff(BattleHero& hero, int32_t buffId, int32_t buffLevel, int32_t addLayer,
+                                 int32_t duration) {
+  BattleObj& battle = *hero.Battle;
+  const auto cast = MakeShared<SpellCastParam>(battle);
+  cast->caster = &hero;
+  return CreateBuff(battle, hero, hero, buffId, buffLevel, addLayer, duration, cast.get(), /*hitIdx=*/1);
+}
+
 bool CheckBuffCreate(BattleObj& battle, const BattleHero& caster, BattleHero& target, const SpellBuffDesc& buffDesc,
                      int32_t buffId) {
   if (buffDesc.forceCasting == 1 || BattleHeroSvc::CheckIsFriend(caster, target)) return true;

@@ -15,6 +15,10 @@ Shared<BattleBuff> CreateBuff(BattleObj& battle, BattleHero& caster, BattleHero&
                               int32_t buffLevel, int32_t addLayer, int32_t duration, Ptr<SpellCastParam> castParam,
                               int32_t hitIdx);
 
+// A buff that the creature casts on itself, from a cast of its own made for it: no spell stands behind it.
+Shared<BattleBuff> CreateOwnBuff(BattleHero& hero, int32_t buffId, int32_t buffLevel, int32_t addLayer,
+                                 int32_t duration);
+
 // Whether the target accepts the buff. A refusal raises a buff event on it.
 bool CheckBuffCreate(BattleObj& battle, const BattleHero& caster, BattleHero& target, const SpellBuffDesc& buffDesc,
                      int32_t buffId);

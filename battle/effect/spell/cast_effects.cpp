@@ -26,6 +26,7 @@
 #include "battle/spell/state/battle_spell.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/state/casting_state.h"
+#include "battle/spell/state/spell_displacement.h"
 #include "battle/spell/state/spell_enums.h"
 #include "battle/spell/target/target_list.h"
 #include "battle/world/map/ai_map_actor.h"
@@ -188,8 +189,6 @@ class SpellEffectCastSpellByCond : public SpellEffectOnTarget {
   }
 
  private:
-  enum class Displacement { None, Charge, Flash };
-
   static bool CheckStateCanCastSkill(const BattleHero& caster, const BattleSpell& spell, HeroStateID& blocker) {
     const auto row = SpellDescMgr::Instance().GetConfig(spell.DescId, spell.Level);
     if (!row) {
@@ -198,14 +197,14 @@ class SpellEffectCastSpellByCond : public SpellEffectOnTarget {
           "SpellEffectCastSpellByCond.CheckStateCanCastSkill:【ERROR】-> Not Found SpellId:{0},SpellLevel{1}",
           spell.DescId, spell.Level);
     }
-    const Displacement displacement = row ? Displacement{row->displacementType} : Displacement::None;
+    const auto displacement = row ? SpellDisplacementType{row->displacementType} : SpellDisplacementType::None;
     const auto blocks = [&](HeroStateID state, bool applies) {
       if (!applies || !HeroStateSvc::IsInState(caster, state)) return false;
       blocker = state;
       return true;
     };
-    return !blocks(HeroStateID::StopFlash, displacement == Displacement::Flash) &&
-           !blocks(HeroStateID::StopCharge, displacement == Displacement::Charge) &&
+    return !blocks(HeroStateID::StopFlash, displacement == SpellDisplacementType::Flash) &&
+           !blocks(HeroStateID::StopCharge, displacement == SpellDisplacementType::Charge) &&
            !blocks(HeroStateID::Palsy, BattleSpellSvc::IsAutoSpell(spell)) && !blocks(HeroStateID::MoribundState, true);
   }
 

@@ -10,6 +10,7 @@
 #include "battle/host/record/io_type.h"
 #include "battle/spell/book/spell_kinds.h"
 #include "battle/spell/state/battle_spell.h"
+#include "battle/spell/state/spell_displacement.h"
 #include "config/battle/spell_desc.h"
 #include "core/base/arith.h"
 
@@ -17,9 +18,6 @@ namespace Brask::HeroStateSvc {
 namespace {
 
 using enum HeroStateID;
-
-// A spell row's `displacementType`.
-enum class Displacement { Charge = 1, Flash = 2 };
 
 // The argument of the stop and hide notices.
 constexpr int32_t kOff = 0;
@@ -58,9 +56,9 @@ bool IsDisplacementForbidden(const BattleHero& hero, const BattleSpell& spell) {
                               spell.DescId, spell.Level);
     return false;
   }
-  const Displacement displacement{row->displacementType};
-  return (displacement == Displacement::Flash && IsInAny(hero, StopFlash)) ||
-         (displacement == Displacement::Charge && IsInAny(hero, StopCharge));
+  const SpellDisplacementType displacement{row->displacementType};
+  return (displacement == SpellDisplacementType::Flash && IsInAny(hero, StopFlash)) ||
+         (displacement == SpellDisplacementType::Charge && IsInAny(hero, StopCharge));
 }
 
 bool ImmuneToImpact(BattleHero& hero, BuffType2 tag) {

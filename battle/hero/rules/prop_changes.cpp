@@ -76,13 +76,6 @@ Shared<HeroPropChgNode> GetOrAddNode(HeroPropChgData& conversion, int32_t buffId
   return node;
 }
 
-void AddShowBuff(BattleHero& hero, int32_t buffId, int32_t duration) {
-  BattleObj& battle = *hero.Battle;
-  const auto cast = MakeShared<SpellCastParam>(battle);
-  cast->caster = &hero;
-  SpellBuffCreator::CreateBuff(battle, hero, hero, buffId, 1, 1, duration, cast.get(), 1);
-}
-
 void Convert(BattleHero& hero, HeroPropChgData& conversion, int64_t gain, const BattleBuff& buff, bool showCli) {
   const CSPropIDType targetProp{conversion.targetPropId};
   const int64_t extra = conversion.rule == kShareOfGain ? gain * conversion.ruleParam1 / PerMille : 0;
@@ -100,7 +93,7 @@ void Convert(BattleHero& hero, HeroPropChgData& conversion, int64_t gain, const 
                Count(conversion.chgPropList));
 
   if (showCli) BattleObjExt::NotifyPropChangeOutput(*hero.Battle, hero.objId, targetProp, extra);
-  if (showBuffId != 0) AddShowBuff(hero, showBuffId, buff.remainTime);
+  if (showBuffId != 0) SpellBuffCreator::CreateOwnBuff(hero, showBuffId, 1, 1, buff.remainTime);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "battle/host/frame/battle_control.h"
 #include "battle/host/record/battle_info.h"
 #include "battle/host/state/battle_obj.h"
-#include "battle/spell/state/cast_param.h"
 #include "config/world/hundred_tower_event_desc.h"
 #include "config/world/mainland_desc.h"
 #include "core/base/arith.h"
@@ -33,12 +32,7 @@ bool IsHundredTower(const MainlandDesc& stage) {
 }
 
 void GiveBuff(BattleHero& hero, int32_t buffId, int32_t layers) {
-  constexpr int32_t kLevel = 1;
-  constexpr int32_t kRowDuration = 0;
-  constexpr int32_t kHitIndex = 1;
-  const auto cast = MakeShared<SpellCastParam>(*hero.Battle);
-  cast->caster = &hero;
-  SpellBuffCreator::CreateBuff(*hero.Battle, hero, hero, buffId, kLevel, layers, kRowDuration, cast.get(), kHitIndex);
+  SpellBuffCreator::CreateOwnBuff(hero, buffId, /*buffLevel=*/1, layers, /*duration=*/0);
 }
 
 // Only to the first `count`: a creature that a buff summons does not get that buff.

@@ -7,7 +7,6 @@
 #include "battle/buff/rules/buff_queries.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/state/battle_obj.h"
-#include "battle/spell/state/cast_param.h"
 
 namespace Brask::BattleSideFunctionSvc {
 namespace {
@@ -19,12 +18,6 @@ Shared<BattleSideFunction> FindFunction(const BattleObj& battle, int32_t side, S
     if (function->functionType == functionType) return function;
   }
   return nullptr;
-}
-
-void GiveBuff(BattleObj& battle, BattleHero& summon, int32_t buffId, int32_t level, int32_t layers) {
-  const auto cast = MakeShared<SpellCastParam>(battle);
-  cast->caster = &summon;
-  SpellBuffCreator::CreateBuff(battle, summon, summon, buffId, level, layers, /*duration=*/0, cast.get(), /*hitIdx=*/1);
 }
 
 }  // namespace
@@ -66,10 +59,12 @@ void UpdateSideFunction(BattleObj& battle) {
 void DealTreasureZPHJ(BattleObj& battle, int32_t side, const BattleSideFunction& function) {
   const int32_t earnedLayers = function.param4 >= 1 ? function.recordValue / function.param4 : 1;
   for (const auto summon : AIHeroTargetSelect::GetSummonBySide(battle, side)) {
-    if (function.param2 > 0) GiveBuff(battle, *summon, function.param2, function.level, 1);
+    if (function.param2 > 0)
+      SpellBuffCreator::CreateOwnBuff(*summon, function.param2, function.level, 1, /*duration=*/0);
     if (function.param3 <= 0 || earnedLayers <= 0) continue;
     const int32_t missingLayers = earnedLayers - SpellBuffSvc::GetBuffLayer(*summon, function.param3);
-    if (missingLayers > 0) GiveBuff(battle, *summon, function.param3, function.level, missingLayers);
+    if (missingLayers > 0)
+      SpellBuffCreator::CreateOwnBuff(*summon, function.param3, function.level, missingLayers, /*duration=*/0);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/buff/rules/buff_creator.h"
 #include "battle/damage/hurt_records.h"
 #include "battle/effect/spell/replace_manual_spell.h"
 #include "battle/hero/battle_hero_ext.h"
@@ -11,8 +12,8 @@
 #include "battle/host/battle_log.h"
 #include "battle/host/frame/battle_outputs.h"
 #include "battle/host/record/battle_info.h"
-#include "battle/host/script/script_steps.h"
 #include "battle/host/setup/line_pos_svc.h"
+#include "battle/host/state/battle_obj.h"
 #include "config/equip/dungeon_relic_desc.h"
 #include "core/base/arith.h"
 
@@ -77,7 +78,7 @@ void AddMatchRelic(BattleHero& hero, MatchList& matches, const RelicDesc& desc) 
 void AddRelicBuff(BattleObj& battle, const RelicDesc& desc, const HeroList& chosen, MatchList& matches) {
   for (const auto hero : chosen) {
     if (desc.upgradeBuffId < 1) {
-      ScriptSteps::CreateOwnBuff(*hero, desc.buffID, desc.buffLevel, desc.buffTime);
+      SpellBuffCreator::CreateOwnBuff(*hero, desc.buffID, desc.buffLevel, /*addLayer=*/1, desc.buffTime);
     } else {
       AddMatchRelic(*hero, matches, desc);
     }
@@ -95,7 +96,7 @@ void DoMatchRelic(const BattleObj& battle, const MatchList& matches) {
   for (const MatchRelicHero& match : matches) {
     for (const auto desc : match.relicList) {
       const int32_t level = desc->buffLevel + (GivesBuff(match, desc->upgradeBuffId) ? 1 : 0);
-      ScriptSteps::CreateOwnBuff(*match.heroObj, desc->buffID, level, desc->buffTime);
+      SpellBuffCreator::CreateOwnBuff(*match.heroObj, desc->buffID, level, /*addLayer=*/1, desc->buffTime);
       BATTLE_TRACE(battle, "BattleRelic:DoRelicBuff hero:{0} id:{1} buffId:{2} level:{3} time:{4}", match.heroObj->name,
                    match.heroId, desc->buffID, level, desc->buffTime);
     }

@@ -19,9 +19,6 @@ Ptr<Data> DataOf(const BattleObj& battle) {
 // A cast of no spell. It takes the battle's next sequence number.
 Shared<SpellCastParam> NewCastBy(BattleHero& caster);
 
-// One layer, cast by the creature on itself.
-void CreateOwnBuff(BattleHero& hero, int32_t buffId, int32_t level, int32_t duration);
-
 // Files a new creature and tells the view.
 void EnterAndShow(BattleObj& battle, BattleHero& hero);
 

@@ -1,6 +1,6 @@
 #include "client/view/effect/transparent_effect.h"
 
-#include "core/base/arith.h"
+#include "client/view/effect/transparent_blending.h"
 #include "platform/scene/scene_object.h"
 #include "platform/system/clock.h"
 
@@ -8,32 +8,8 @@ namespace Brask {
 
 using namespace Engine;
 
-namespace {
-
-namespace TransparentEffectShaderIDs {
-const PropertyId Color = "_Color";
-const PropertyId SrcBlend = "_SrcBlend";
-const PropertyId DstBlend = "_DstBlend";
-const PropertyId ZWrite = "_ZWrite";
-}  // namespace TransparentEffectShaderIDs
-namespace Ids = TransparentEffectShaderIDs;
-
-enum class BlendFactor { Zero = 0, One = 1, SourceAlpha = 5, OneMinusSourceAlpha = 10 };
-
-void SetBlending(Material& material, bool blended) {
-  material.tags["RenderType"] = blended ? "Transparent" : "";
-  material.SetInt(Ids::SrcBlend, ToInt(blended ? BlendFactor::SourceAlpha : BlendFactor::One));
-  material.SetInt(Ids::DstBlend, ToInt(blended ? BlendFactor::OneMinusSourceAlpha : BlendFactor::Zero));
-  material.SetInt(Ids::ZWrite, 1);
-  material.SetKeyword("_ALPHABLEND_ON", blended);
-  material.SetKeyword("_ALPHAPREMULTIPLY_ON", false);
-}
-
-void WriteAlpha(Material& material, float alpha) {
-  if (material.HasProperty(Ids::Color)) material.SetColor(Ids::Color, material.GetColor(Ids::Color).WithAlpha(alpha));
-}
-
-}  // namespace
+using TransparentBlending::SetBlending;
+using TransparentBlending::SetColorAlpha;
 
 void TransparentEffect::OnCreate() {
   const auto found = object().GetComponentsInChildren<SkinnedMeshRenderer>();
@@ -73,14 +49,14 @@ void TransparentEffect::ChangeMaterialToTransparent(Material& material) {
 
 void TransparentEffect::ChangeMaterialToOpaque(Material& material) const {
   SetBlending(material, false);
-  WriteAlpha(material, 1);
+  SetColorAlpha(material, 1);
   const auto cached = m_LastRenderQueueCache.find(material.id());
   material.SetRenderQueue(cached == m_LastRenderQueueCache.end() ? m_LastRenderQueue : cached->second);
 }
 
 void TransparentEffect::SetAlpha(float alpha) {
   m_Alpha = alpha;
-  for (const auto material : ModelMaterials()) WriteAlpha(*material, alpha);
+  for (const auto material : ModelMaterials()) SetColorAlpha(*material, alpha);
 }
 
 void TransparentEffect::FadeTo(float target, float duration, Callback callback) {

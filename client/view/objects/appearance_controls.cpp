@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/base/arith.h"
+#include "client/view/effect/transparent_blending.h"
 
 namespace Brask {
 namespace {
@@ -11,34 +11,13 @@ using Engine::Handle;
 using Engine::Material;
 using Engine::PropertyId;
 
-namespace TransparentEffectShaderIDs {
-const PropertyId Color("_Color");
-const PropertyId SrcBlend("_SrcBlend");
-const PropertyId DstBlend("_DstBlend");
-const PropertyId ZWrite("_ZWrite");
-}  // namespace TransparentEffectShaderIDs
-
 const PropertyId P_DeadDissolve("_DeadDosslve");
 const PropertyId P_Dissolution("_Dissolution");
 const PropertyId P_DissolvePlane("_DissolvePlane");
 constexpr const char* kDeadDissolveKeyword = "DEAD_DOSSLVE";
 
-enum class BlendFactor { Zero = 0, One = 1, SourceAlpha = 5, OneMinusSourceAlpha = 10 };
-
-void SetBlending(Material& material, bool blended) {
-  namespace Ids = TransparentEffectShaderIDs;
-  material.tags["RenderType"] = blended ? "Transparent" : "";
-  material.SetInt(Ids::SrcBlend, ToInt(blended ? BlendFactor::SourceAlpha : BlendFactor::One));
-  material.SetInt(Ids::DstBlend, ToInt(blended ? BlendFactor::OneMinusSourceAlpha : BlendFactor::Zero));
-  material.SetInt(Ids::ZWrite, 1);
-  material.SetKeyword("_ALPHABLEND_ON", blended);
-  material.SetKeyword("_ALPHAPREMULTIPLY_ON", false);
-}
-
-void SetColorAlpha(Material& material, float alpha) {
-  const PropertyId color = TransparentEffectShaderIDs::Color;
-  if (material.HasProperty(color)) material.SetColor(color, material.GetColor(color).WithAlpha(alpha));
-}
+using TransparentBlending::SetBlending;
+using TransparentBlending::SetColorAlpha;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "battle/buff/rules/buff_creator.h"
 #include "battle/buff/state/battle_buff.h"
 #include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/death.h"
@@ -34,7 +35,8 @@ void BuffRecommendedHeroes(BattleObj& battle) {
   for (const int32_t descId : rotation->recommendHeroes) {
     if (descId == 0) return;
     const auto hero = FindFirst(battle.herosA, descId);
-    if (hero) ScriptSteps::CreateOwnBuff(*hero, rotation->addBuffId, /*level=*/1, BattleBuff::Endless);
+    if (hero)
+      SpellBuffCreator::CreateOwnBuff(*hero, rotation->addBuffId, /*buffLevel=*/1, /*addLayer=*/1, BattleBuff::Endless);
   }
 }
 
