@@ -68,6 +68,7 @@ JavaRef JavaBridge::CurrentActivity() const {
 }
 
 void JavaBridge::SendMessage(std::string objectName, std::string method, std::string argument) {
+  const std::lock_guard lock(messagesMutex_);
   messages_.push_back({std::move(objectName), std::move(method), std::move(argument)});
 }
 
@@ -81,7 +82,12 @@ void JavaBridge::JoinThreads() {
 
 void JavaBridge::Run(Phase phase) {
   if (phase != Phase::Input) return;
-  for (const Message& message : std::exchange(messages_, {})) {
+  std::vector<Message> messages;
+  {
+    const std::lock_guard lock(messagesMutex_);
+    messages = std::exchange(messages_, {});
+  }
+  for (const Message& message : messages) {
     Guarded([&] {
       const auto receiver = FindObject(message.objectName);
       if (receiver && receiver->SendMessage(message.method, message.argument)) return;

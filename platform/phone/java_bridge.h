@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <variant>
@@ -67,7 +68,8 @@ class JavaObject {
 inline constexpr const char* kPlayerJavaClass = "brask.engine.Player";
 inline constexpr const char* kJavaConstructor = "<init>";
 
-// It starts with the classes of simulated_phone.h. For the main thread, but for what CallBackFromThread runs.
+// It starts with the classes of simulated_phone.h. For the main thread, but for SendMessage and what
+// CallBackFromThread runs.
 class JavaBridge : public Service {
  public:
   JavaBridge();
@@ -80,7 +82,8 @@ class JavaBridge : public Service {
   // The static field "currentActivity" of the player class.
   JavaRef CurrentActivity() const;
 
-  // The two ways in which the Java side calls in. A message reaches the scene object of that name in the next frame.
+  // The two ways in which the Java side calls in, from any thread. A message reaches the scene object of that name in
+  // the next frame.
   void SendMessage(std::string objectName, std::string method, std::string argument);
   void CallBackFromThread(std::function<void()> call);
   void JoinThreads();
@@ -100,6 +103,7 @@ class JavaBridge : public Service {
 
   std::map<std::string, JavaRef> classes_;
   std::vector<std::string> calls_;
+  std::mutex messagesMutex_;
   std::vector<Message> messages_;
   std::vector<std::thread> threads_;
 };

@@ -20,6 +20,8 @@ void Guarded(const std::function<void()>& callback) {
     callback();
   } catch (const std::exception& error) {
     LogException(error);
+  } catch (...) {
+    Log(LogLevel::Exception, "An exception of an unknown type");
   }
 }
 

@@ -35,6 +35,8 @@ void SceneObject::SetActive(bool active) {
 std::vector<SceneObject*> SceneObject::Subtree(Inactive inactive) const {
   std::vector<SceneObject*> found;
   std::vector<SceneObject*> pending{const_cast<SceneObject*>(this)};
+  // Below an inactive object, every object is inactive, whatever its own flag says.
+  if (inactive == Inactive::Skip && !activeWithAncestors()) return pending;
   while (!pending.empty()) {
     found.push_back(pending.back());
     pending.pop_back();

@@ -16,6 +16,33 @@ TEST(RotationTest, EulerAnglesApplyRollThenPitchThenYaw) {
   EXPECT_THAT(ToEuler(FromEuler({90, 40, 0})), IsCloseTo(Vec3(90, 40, 0)));
 }
 
+TEST(RotationTest, EulerAnglesReadBackWithin0To360) {
+  const struct {
+    Vec3 given;
+    Vec3 read;
+  } cases[] = {{{0, 0, 0}, {0, 0, 0}},     {{-90 + 1e-3f, 0, 0}, {270, 0, 0}}, {{0, -45, 0}, {0, 315, 0}},
+               {{0, 0, -10}, {0, 0, 350}}, {{0, 360, 0}, {0, 0, 0}},           {{0, -1e-6f, 0}, {0, 0, 0}}};
+  for (const auto& [given, read] : cases) {
+    const Vec3 angles = ToEuler(FromEuler(given));
+    EXPECT_THAT(angles, IsCloseTo(read)) << ToString(given);
+    for (int axis = 0; axis < 3; ++axis) EXPECT_TRUE(angles[axis] >= 0 && angles[axis] < 360) << ToString(given);
+  }
+}
+
+TEST(VectorTest, ZeroNormalisesToZeroAndEqualityAllowsASquaredDifferenceBelow1e10) {
+  EXPECT_EQ(Normalized(Vec3{}), Vec3{});
+  EXPECT_EQ(Normalized(Vec2{}), Vec2{});
+  EXPECT_THAT(Normalized(Vec3(0, 3, 4)), IsCloseTo(Vec3(0, 0.6f, 0.8f)));
+
+  const struct {
+    Vec3 offset;
+    bool equal;
+  } cases[] = {{{0, 0, 0}, true}, {{9e-6f, 0, 0}, true}, {{0, 0, 1.1e-5f}, false}, {{8e-6f, 8e-6f, 0}, false}};
+  for (const auto& [offset, equal] : cases) {
+    EXPECT_EQ(NearlyEqual(Vec3(1, 2, 3), Vec3(1, 2, 3) + offset), equal) << ToString(offset);
+  }
+}
+
 TEST(RotationTest, DirectionsIncludingTheDegenerateOnes) {
   for (const Vec3& direction : {Vec3(1, 2, 3), kUp, kDown, kBack}) {
     EXPECT_THAT(LookRotation(direction) * kForward, IsCloseTo(Normalized(direction)));
@@ -54,6 +81,19 @@ TEST(RandomSourceTest, RangesKeepTheirLimits) {
 
   EXPECT_THAT(seen, testing::ElementsAre(-1, 0, 1));
   EXPECT_EQ(random.Range(5, 5), 5);
+}
+
+TEST(RandomSourceTest, FloatRangesAreClosedAndTheSameSeedRepeats) {
+  RandomSource random(11);
+  RandomSource again(11);
+  for (int i = 0; i < 200; ++i) {
+    const float value = random.Range(2.0f, 3.0f);
+    EXPECT_TRUE(value >= 2 && value <= 3) << value;
+    EXPECT_EQ(again.Range(2.0f, 3.0f), value);
+    EXPECT_LE(glm::length(random.InsideUnitDisc()), 1);
+    again.InsideUnitDisc();
+  }
+  EXPECT_EQ(random.Range(4.0f, 4.0f), 4);
 }
 
 }  // namespace

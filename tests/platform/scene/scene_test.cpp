@@ -1,5 +1,8 @@
 #include "platform/scene/scene.h"
 
+#include <map>
+#include <set>
+
 #include "core/base/error.h"
 #include "platform/scene/object_type.h"
 #include "platform/system/clock.h"
@@ -64,6 +67,7 @@ TEST_F(SceneTest, LifeCycleRunsInOrder) {
 
 TEST_F(SceneTest, CallbacksMayFailOrDestroyWhatIsBeingWalked) {
   AddWitness("thrower").onUpdate = [](Witness&) { throw Error("boom"); };
+  AddWitness("odd thrower").onUpdate = [](Witness&) { throw 7; };
   Witness& killer = AddWitness("killer");
   const Handle victim = AddWitness("victim").object();
   killer.onUpdate = [victim](Witness& self) {
@@ -73,10 +77,10 @@ TEST_F(SceneTest, CallbacksMayFailOrDestroyWhatIsBeingWalked) {
 
   Step();
 
-  EXPECT_THAT(TakeLog(LogLevel::Exception), ElementsAre("boom"));
+  EXPECT_THAT(TakeLog(LogLevel::Exception), ElementsAre("boom", "An exception of an unknown type"));
   EXPECT_THAT(TakeJournal(),
               testing::AllOf(testing::Contains("thrower late"), testing::Not(testing::Contains("victim update"))));
-  EXPECT_EQ(LiveCount<SceneObject>(), 1);
+  EXPECT_EQ(LiveCount<SceneObject>(), 2);
 }
 
 TEST_F(SceneTest, CloningRepointsReferencesInsideTheTreeOnly) {
@@ -154,6 +158,149 @@ TEST_F(SceneTest, ALoadReplacesAllButTheLastingObjects) {
   EXPECT_TRUE(kept);
   EXPECT_THAT(TakeJournal(), ElementsAre("configured create", "configured enable"));
   EXPECT_EQ(FindComponent<Witness>()->object().scene().name(), "town");
+}
+
+TEST_F(SceneTest, IdsAreNeverZeroNorMinusOneAndNeverComeBack) {
+  std::set<int32_t> seen;
+  for (int round = 0; round < 3; ++round) {
+    const Handle object = SceneObject::Create("o");
+    const Handle component = object->AddComponent<Witness>();
+    seen.insert({object.id(), component.id(), object->transform().id()});
+    DestroyImmediate(*object);
+    EXPECT_FALSE(component);
+    EXPECT_NE(component.id(), 0) << "a handle keeps the id of what it held";
+  }
+  EXPECT_EQ(seen.size(), 9u);
+  EXPECT_FALSE(seen.contains(0) || seen.contains(-1));
+  EXPECT_EQ(Handle<Object>().id(), 0);
+}
+
+TEST_F(SceneTest, ASiblingIndexIsClampedToTheList) {
+  const struct {
+    int32_t index;
+    const char* order;
+  } cases[] = {{-5, "cab"}, {0, "cab"}, {1, "acb"}, {2, "abc"}, {99, "abc"}};
+  for (const auto& [index, order] : cases) {
+    Transform& parent = SceneObject::Create("parent").transform();
+    for (const char* name : {"a", "b", "c"}) SceneObject::Create(name, &parent);
+
+    parent.Child(2).SetSiblingIndex(index);
+
+    std::string names;
+    for (int32_t i = 0; i < parent.childCount(); ++i) names += parent.Child(i).name();
+    EXPECT_EQ(names, order) << index;
+    EXPECT_EQ(parent.Find("c")->siblingIndex(), static_cast<int32_t>(names.find('c')));
+  }
+}
+
+TEST_F(SceneTest, LookUpsGoDepthFirstAndSkipInactiveObjectsUnlessAsked) {
+  Witness& root = AddWitness("root");
+  Witness& left = AddWitness("left", &root.transform());
+  AddWitness("leftChild", &left.transform());
+  Witness& off = AddWitness("off", &root.transform());
+  AddWitness("offChild", &off.transform());
+  off.object().SetActive(false);
+  const auto names = [](const std::vector<Ptr<Witness>>& found) {
+    std::vector<std::string> list;
+    for (const auto& witness : found) list.push_back(witness->name());
+    return list;
+  };
+
+  EXPECT_THAT(names(root.object().GetComponentsInChildren<Witness>()), ElementsAre("root", "left", "leftChild"));
+  EXPECT_THAT(names(root.object().GetComponentsInChildren<Witness>(Inactive::Include)),
+              ElementsAre("root", "left", "leftChild", "off", "offChild"));
+  EXPECT_THAT(names(off.object().GetComponentsInChildren<Witness>()), ElementsAre("off"))
+      << "the object asked counts even when inactive";
+  EXPECT_EQ(left.object().GetComponentInChildren<Component>()->name(), "left");
+  EXPECT_EQ(FindObject("root/off/offChild"), nullptr);
+
+  SceneObject& offChild = off.transform().Find("offChild")->object();
+  EXPECT_EQ(offChild.GetComponentInParent<Witness>()->name(), "root");
+  EXPECT_EQ(offChild.GetComponentInParent<Witness>(Inactive::Include)->name(), "offChild");
+  EXPECT_EQ(off.object().GetComponentInParent<Witness>()->name(), "root");
+  EXPECT_EQ(offChild.GetComponentInParent<Component>(Inactive::Include), &offChild.transform())
+      << "by base class as well";
+}
+
+TEST_F(SceneTest, DestructionWaitsForTheFrameEndOrItsDelayInGameTime) {
+  Time().timeScale = 0.5f;
+  const Handle now = SceneObject::Create("now");
+  const Handle later = SceneObject::Create("later");
+  const Handle immediate = SceneObject::Create("immediate");
+  Destroy(now);
+  Destroy(later, 1);
+  DestroyImmediate(*immediate);
+
+  EXPECT_FALSE(immediate);
+  EXPECT_TRUE(now) << "until the frame ends";
+  Step(1);
+  EXPECT_FALSE(now);
+  EXPECT_TRUE(later) << "half a game second has passed";
+  Step(1);
+  EXPECT_FALSE(later);
+}
+
+TEST_F(SceneTest, TimeScaleSlowsGameTimeAndTheFixedStepsOnly) {
+  AddWitness("w");
+  Time().timeScale = 0.5f;
+  Time().fixedDeltaTime = 0.02f;
+  TakeJournal();
+
+  Step(0.1f);
+
+  EXPECT_FLOAT_EQ(Time().deltaTime(), 0.05f);
+  EXPECT_FLOAT_EQ(Time().unscaledDeltaTime(), 0.1f);
+  EXPECT_FLOAT_EQ(Time().time(), 0.05f);
+  EXPECT_FLOAT_EQ(Time().realTime(), 0.1f);
+  EXPECT_EQ(Time().frameCount(), 1);
+  EXPECT_EQ(std::ranges::count(TakeJournal(), std::string("w fixed")), 2);
+}
+
+// Notes some of the phases of a frame, to show where the components' own calls fall between them.
+struct PhaseWatcher : Service {
+  void Run(Phase phase) override {
+    static const std::map<Phase, std::string> kNoted = {{Phase::Input, "input"},
+                                                        {Phase::Physics, "physics"},
+                                                        {Phase::Completions, "completions"},
+                                                        {Phase::Render, "render"},
+                                                        {Phase::FrameEnd, "frame end"}};
+    if (const auto noted = kNoted.find(phase); noted != kNoted.end()) State<Journal>().push_back(noted->second);
+  }
+};
+
+TEST_F(SceneTest, AFrameRunsItsPhasesInOneOrder) {
+  State<PhaseWatcher>();
+  Witness& witness = AddWitness("w");
+  witness.StartRoutine([](Witness& self) -> Routine {
+    co_await NextFrame();
+    self.Note("routine");
+  }(witness));
+  Destroy(witness.object());
+  TakeJournal();
+  Time().fixedDeltaTime = kFrame;
+
+  Step();
+
+  EXPECT_THAT(TakeJournal(), ElementsAre("input", "w start", "w fixed", "physics", "w update", "completions",
+                                         "w routine", "w late", "render", "frame end", "w disable", "w destroy"));
+}
+
+TEST_F(SceneTest, TearingTheEngineDownDestroysTheSceneThenRunsTheResets) {
+  static std::vector<std::string> order;
+  order.clear();
+  struct Leaving : Component {
+    void OnDestroy() override { order.push_back("destroy " + name()); }
+  };
+  SceneObject::Create("manager").AddComponent<Leaving>();
+  engine->AtTearDown([] { order.push_back("reset"); });
+  State<Journal>().push_back("left over");
+
+  Restart();
+
+  EXPECT_THAT(order, ElementsAre("destroy manager", "reset"));
+  EXPECT_THAT(State<Journal>(), testing::IsEmpty());
+  Restart();
+  EXPECT_THAT(order, ElementsAre("destroy manager", "reset")) << "a reset hook belongs to one engine";
 }
 
 TEST_F(SceneTest, AClassIsNamedWithoutItsNamespacesAlsoFromAnObjectsDynamicType) {
