@@ -109,6 +109,19 @@ TEST_F(PathSearchTest, SmoothingSkipsTurnsButNotAcrossDearCells) {
       PathSmoother::CanReducePath({0, 0, 0}, {2, 0, 0}, walker, grid->cellMatrix(), DefaultCellCostStrategy()));
 }
 
+TEST_F(PathSearchTest, AStraightChainKeepsTheCellBeforeItsGoalWhenItsEndsDoNotSeeEachOther) {
+  // The cheap diagonal is flanked by dear cells, which the line from the off-centre start crosses.
+  Map({"...", "...", "..."});
+  for (const auto& [x, z] : {std::pair(0, 1), {1, 0}, {1, 2}, {2, 1}}) grid->GetCell(x, z)->cost = 100;
+  EXPECT_EQ(Route(Find(Point(0, 0.25), Point(2, 2))), "0,0.250 1,1 2,2*");
+  EXPECT_EQ(results.back()->pathCost, 14 + 14 + 1);
+
+  // The start leaves the open set as the goal, having cost nothing but its own mark.
+  options.optimizeUnobstructedPaths = false;
+  EXPECT_EQ(Route(Find(Point(0, 0), Point(0.25, 0.25))), "0,0 0.250,0.250*");
+  EXPECT_EQ(results.back()->pathCost, 1);
+}
+
 TEST_F(PathSearchTest, AStraightLineNeedsRoomForTheUnitsRadius) {
   Map({".......", ".......", "...#...", ".......", "......."});
   const struct {
