@@ -147,6 +147,12 @@ TEST_F(PathFollowingTest, GivenPathIsTrimmedToItsFarthestNodeInSight) {
   unit.MoveAlong(PathThrough({Point(5, 5), Point(3, 9)}));
   EXPECT_EQ(unit.nextNodePosition(), V(5, 0, 5));
 
+  // Every node is in sight, but the look-ahead ends at a waypoint, which the unit must pass.
+  const PathNode nodes[] = {PathNode::Position(Point(5.5, 8)), PathNode::Waypoint(Point(5.5, 10)),
+                            PathNode::Position(Point(5.5, 12)), PathNode::Position(Point(5.5, 14))};
+  unit.MoveAlong(MakeShared<Path>(std::span<const PathNode>(nodes)));
+  EXPECT_EQ(unit.nextNodePosition(), *Point(5.5, 10));
+
   unit.MoveAlong(PathThrough({Point(15, 2), Point(15, 5)}));  // All behind the wall, so a path is searched for.
   EXPECT_FALSE(unit.currentPath());
   EXPECT_GT(scene.RunUntil(Event::DestinationReached), 0);
