@@ -140,6 +140,16 @@ TEST_F(PathFollowingTest, ReplansByMode) {
   }
 }
 
+TEST(PathReplanTest, AskingTheGridForChangesPutsTheUnitAtTheGridsHeight) {
+  UnitScene scene({}, 3);
+  UnitFacade& unit = scene.Walker(Point(5.5, 5.5)).UnitData();
+  unit.MoveTo(Point(5.5, 30), false);
+  scene.Run(10);  // The grid is first asked half a second after the request.
+  EXPECT_EQ(unit.position()->y, 0);
+  scene.Run(10);
+  EXPECT_EQ(unit.position()->y, 3);
+}
+
 TEST_F(PathFollowingTest, GivenPathIsTrimmedToItsFarthestNodeInSight) {
   unit.MoveAlong(PathThrough({Point(2, 2), Point(3, 9), Point(8, 14), Point(15, 5), Point(5, 20)}));
   EXPECT_EQ(unit.nextNodePosition(), V(8, 0, 14));
