@@ -60,6 +60,8 @@ TEST_F(PathFollowingTest, RequestsEachLegOnlyAsItNearsTheEndOfTheLast) {
   scene.Run(60);
   EXPECT_EQ(counter->results, 1);
 
+  scene.RunUntil(Event::WaypointReached);
+  EXPECT_EQ(unit.currentWaypoints().size(), 3u) << "a point passed is dropped";
   scene.RunUntil(Event::DestinationReached);
   ASSERT_THAT(scene.Events(), ElementsAre(Event::WaypointReached, Event::WaypointReached, Event::WaypointReached,
                                           Event::DestinationReached));
