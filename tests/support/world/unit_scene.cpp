@@ -21,15 +21,17 @@ class Recorder final : public IHandleMessage<UnitNavigationEventMessage> {
   std::vector<UnitNavigationEventMessage>& messages_;
 };
 
-FlatGrid FieldWith(const std::vector<RectangleXZ>& blocked) {
+FlatGrid FieldWith(const std::vector<RectangleXZ>& blocked, Fixed64 groundHeight) {
   FlatGrid grid = MapScene::Field(40, 40);
+  grid.origin.y = groundHeight;
   grid.blocked = blocked;
   return grid;
 }
 
 }  // namespace
 
-UnitScene::UnitScene(const std::vector<RectangleXZ>& blocked) : map(FieldWith(blocked)) {
+UnitScene::UnitScene(const std::vector<RectangleXZ>& blocked, Fixed64 groundHeight)
+    : map(FieldWith(blocked, groundHeight)) {
   game._gameMapservices->messageBus->Subscribe<UnitNavigationEventMessage>(MakeShared<Recorder>(messages));
 }
 

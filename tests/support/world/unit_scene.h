@@ -27,8 +27,8 @@ class UnitScene {
   using Event = UnitNavigationEventMessage::Event;
   using Assembly = std::function<void(SteerableUnit&)>;
 
-  // A field of 40 by 40 cells from the world's origin.
-  explicit UnitScene(const std::vector<RectangleXZ>& blocked = {});
+  // A field of 40 by 40 cells from the world's origin, at the given height.
+  explicit UnitScene(const std::vector<RectangleXZ>& blocked = {}, Fixed64 groundHeight = Fixed64::Zero);
 
   // A humanoid with default speeds, facing +z, and whatever `assemble` adds.
   SteerableUnit& Unit(const Vec3Ref& position, const Assembly& assemble = nullptr);

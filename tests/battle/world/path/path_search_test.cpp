@@ -107,6 +107,27 @@ TEST_F(PathSearchTest, SmoothingSkipsTurnsButNotAcrossDearCells) {
   EXPECT_EQ(Route(Find(Point(0, 0), Point(2, 0))), "0,0 0,1 2,1 2,0*");
   EXPECT_FALSE(
       PathSmoother::CanReducePath({0, 0, 0}, {2, 0, 0}, walker, grid->cellMatrix(), DefaultCellCostStrategy()));
+
+  // The columns that the unit's radius reaches beyond the ends lie outside the line's secants, so their cost does
+  // not count.
+  Map({"....."});
+  grid->GetCell(0, 0)->cost = grid->GetCell(4, 0)->cost = 100;
+  walker.size = Fx(0.875);
+  EXPECT_TRUE(
+      PathSmoother::CanReducePath({Fx(1.25), 0, 0}, {3, 0, 0}, walker, grid->cellMatrix(), DefaultCellCostStrategy()));
+}
+
+TEST_F(PathSearchTest, AStraightChainKeepsTheCellBeforeItsGoalWhenItsEndsDoNotSeeEachOther) {
+  // The cheap diagonal is flanked by dear cells, which the line from the off-centre start crosses.
+  Map({"...", "...", "..."});
+  for (const auto& [x, z] : {std::pair(0, 1), {1, 0}, {1, 2}, {2, 1}}) grid->GetCell(x, z)->cost = 100;
+  EXPECT_EQ(Route(Find(Point(0, 0.25), Point(2, 2))), "0,0.250 1,1 2,2*");
+  EXPECT_EQ(results.back()->pathCost, 14 + 14 + 1);
+
+  // The start leaves the open set as the goal, having cost nothing but its own mark.
+  options.optimizeUnobstructedPaths = false;
+  EXPECT_EQ(Route(Find(Point(0, 0), Point(0.25, 0.25))), "0,0 0.250,0.250*");
+  EXPECT_EQ(results.back()->pathCost, 1);
 }
 
 TEST_F(PathSearchTest, AStraightLineNeedsRoomForTheUnitsRadius) {
@@ -141,6 +162,12 @@ TEST_F(PathSearchTest, AClearLineEndsTheRequestEvenWithViaPointsLeft) {
   const Shared<PathResult> result = Find(Point(0, 0), Point(4, 0), {Point(2, 0)});
   EXPECT_EQ(result->status, PathingStatus::Complete);
   EXPECT_EQ(Route(result), "0,0 2,0*");
+
+  // A clear leg after a searched one: its cost replaces theirs.
+  Map({".....", "..#..", "..#..", "..#.."});
+  const Shared<PathResult> twoLegs = Find(Point(1, 0), Point(4, 3), {Point(3, 0)});
+  EXPECT_EQ(Route(twoLegs), "1,0 1,3 3,3 3,0* 4,3*");
+  EXPECT_EQ(twoLegs->pathCost, 34);
 }
 
 TEST_F(PathSearchTest, FailsOrSettlesForTheNearestCell) {
@@ -183,6 +210,11 @@ TEST_F(PathSearchTest, TheEndIsPulledBackFromBlockedNeighbours) {
   EXPECT_EQ(end({"...", "#..", ".#."}, 0.75, 0.875), *Point(1, 1));
   EXPECT_EQ(end({"#..", "...", "..."}, 0.75, 1.375), *Point(1, 1));
   EXPECT_EQ(end({"#..", "...", "..."}, 1.25, 1.375), *Point(1.25, 1.375));
+  // A unit wider than the cell reaches into every corner; the first blocked one in the order up-left, down-left,
+  // up-right, down-right decides.
+  walker.size = Fx(0.75);
+  EXPECT_EQ(end({"#..", "...", "#.."}, 1, 1), *Point(1.25, 0.75));
+  EXPECT_EQ(end({"..#", "...", "#.."}, 1, 1), *Point(1.25, 1.25));
 }
 
 TEST_F(PathSearchTest, ViaPointsBecomeWaypointsAndAFailedLegLeavesAPartialResult) {

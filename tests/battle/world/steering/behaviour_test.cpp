@@ -59,6 +59,8 @@ TEST_F(BehaviourTest, ArrivalSlowsLinearlyOrLogarithmicallyAndThenStopsDead) {
   EXPECT_THAT(arrival.Arrive({14, 0, 10}, input), IsNear(V(1, 0, 0), 1e-6));
   arrival.slowingAlgorithm = SlowingAlgorithm::Logarithmic;
   EXPECT_THAT(arrival.Arrive({14, 0, 10}, input), IsNear(V(Fx(3 * 0.60206), 0, 0), 1e-5));
+  // Close in, the unit still moves at its minimum speed.
+  EXPECT_THAT(arrival.Arrive({Fx(11.15), 0, 10}, input), IsNear(V(Fx(0.2), 0, 0), 1e-5));
 
   input.currentPlanarVelocity = {50, 0, 0};
   EXPECT_THAT(arrival.Arrive({14, 0, 10}, input), IsNear(V(-30, 0, 0), 1e-5));
@@ -174,6 +176,12 @@ TEST_F(BehaviourTest, TurnSlowsAsTheTargetComesIntoLine) {
   }
   look.slowingAlgorithm = SlowingAlgorithm::Logarithmic;
   EXPECT_NEAR(look.GetAngularAcceleration({0, 0, Fx(0.9)}, input).AsDouble(), 6 * 0.740363 - 1, 1e-4);
+
+  // Too slow to turn by its velocity, a unit brakes its turn and asks for no direction.
+  OrientationOutput output;
+  Attach<SteerToAlignWithVelocity>().GetOrientation(input, output);
+  EXPECT_EQ(output.desiredAngularAcceleration(), -1);
+  EXPECT_EQ(output.desiredOrientation(), V::zero);
 }
 
 TEST_F(BehaviourTest, UnitsEndUpFacingTheirLookAtPointOrTheirModelUnit) {

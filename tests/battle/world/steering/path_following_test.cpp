@@ -60,6 +60,8 @@ TEST_F(PathFollowingTest, RequestsEachLegOnlyAsItNearsTheEndOfTheLast) {
   scene.Run(60);
   EXPECT_EQ(counter->results, 1);
 
+  scene.RunUntil(Event::WaypointReached);
+  EXPECT_EQ(unit.currentWaypoints().size(), 3u) << "a point passed is dropped";
   scene.RunUntil(Event::DestinationReached);
   ASSERT_THAT(scene.Events(), ElementsAre(Event::WaypointReached, Event::WaypointReached, Event::WaypointReached,
                                           Event::DestinationReached));
@@ -140,12 +142,28 @@ TEST_F(PathFollowingTest, ReplansByMode) {
   }
 }
 
+TEST(PathReplanTest, AskingTheGridForChangesPutsTheUnitAtTheGridsHeight) {
+  UnitScene scene({}, 3);
+  UnitFacade& unit = scene.Walker(Point(5.5, 5.5)).UnitData();
+  unit.MoveTo(Point(5.5, 30), false);
+  scene.Run(10);  // The grid is first asked half a second after the request.
+  EXPECT_EQ(unit.position()->y, 0);
+  scene.Run(10);
+  EXPECT_EQ(unit.position()->y, 3);
+}
+
 TEST_F(PathFollowingTest, GivenPathIsTrimmedToItsFarthestNodeInSight) {
   unit.MoveAlong(PathThrough({Point(2, 2), Point(3, 9), Point(8, 14), Point(15, 5), Point(5, 20)}));
   EXPECT_EQ(unit.nextNodePosition(), V(8, 0, 14));
 
   unit.MoveAlong(PathThrough({Point(5, 5), Point(3, 9)}));
   EXPECT_EQ(unit.nextNodePosition(), V(5, 0, 5));
+
+  // Every node is in sight, but the look-ahead ends at a waypoint, which the unit must pass.
+  const PathNode nodes[] = {PathNode::Position(Point(5.5, 8)), PathNode::Waypoint(Point(5.5, 10)),
+                            PathNode::Position(Point(5.5, 12)), PathNode::Position(Point(5.5, 14))};
+  unit.MoveAlong(MakeShared<Path>(std::span<const PathNode>(nodes)));
+  EXPECT_EQ(unit.nextNodePosition(), *Point(5.5, 10));
 
   unit.MoveAlong(PathThrough({Point(15, 2), Point(15, 5)}));  // All behind the wall, so a path is searched for.
   EXPECT_FALSE(unit.currentPath());

@@ -81,6 +81,12 @@ TEST_F(SteerableUnitTest, BrakesOverTheStopTimeAndRestsBelowTheMinimumSpeed) {
   EXPECT_THAT(unit.velocity(), IsNear(V(Fx(0.2298), 0, 0), 0.001));
   scene.Run();
   EXPECT_EQ(unit.velocity(), V::zero);
+
+  // A step longer than the stop time brakes over the step itself, here to rest at once.
+  unit.ForceSetVelocity({2, 0, 0});
+  scene.Run();
+  unit.UpdateLogical(1);
+  EXPECT_EQ(unit.velocity(), V::zero);
 }
 
 TEST_F(SteerableUnitTest, WaitEndsAfterItsTimeOrAtResume) {
