@@ -23,6 +23,9 @@ class ExampleRpgTest : public Engine::Component {
   ObjectHandle friendMod;
   ObjectHandle enemyMod;
 
+  // The demo draws its attack ranges from a source seeded by the clock; a run that must repeat seeds it again.
+  void SeedRanges(uint64_t seed) { _random = Engine::RandomSource(seed); }
+
  protected:
   void OnStart() override;
   void OnUpdate() override;

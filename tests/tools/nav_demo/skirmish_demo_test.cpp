@@ -11,6 +11,8 @@ class SkirmishDemoTest : public DemoTest {
     BuildSkirmishDemo();
     Step(0);
     demo = Engine::FindComponent<ExampleRpgTest>();
+    // The clock seeds the attack ranges; a test fights the same squads every time.
+    demo->SeedRanges(1);
     player = &demo->player();
     enemy = RpgSides::Of(RpgSides::kEnemy).at(0);
   }
