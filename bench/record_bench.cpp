@@ -1,8 +1,13 @@
 // The record serializer beside libprotobuf's generated code, on the same bytes. It should stay within 1.5 times.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "apps/files/files.h"
+#include "battle/host/record/battle_info.h"
 #include "battle/host/record/hero_outputs.h"
 #include "battle/host/record/replay_inputs.h"
+#include "battle_info_twin.pb.h"
 #include "core/record/wire_format.h"
 #include "record_bench.pb.h"
 
@@ -35,6 +40,14 @@ struct Inputs {
   }
 };
 
+// A whole battle record: the sample arena's, five heroes a side with equipment and commanders.
+struct WholeRecord {
+  using Record = BattleInfoAll;
+  using Twin = twin::BattleInfoAll;
+
+  static BattleInfoAll Make() { return Files::ReadRecord<BattleInfoAll>(BRASK_ARENA_RECORD); }
+};
+
 template <class Case>
 void Write(benchmark::State& state) {
   const auto record = Case::Make();
@@ -46,7 +59,14 @@ void WriteProtobuf(benchmark::State& state) {
   const Bytes bytes = BinSerialize::Serialize(Case::Make());
   typename Case::Twin twin;
   twin.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
-  if (twin.ByteSizeLong() != bytes.size()) state.SkipWithError("The twin is not the same record");
+  // A member that the twin reads as another type would be kept as unknown and written back unchanged. libprotobuf
+  // leaves out an empty packed list, which the serializer writes, so the twin's bytes are compared after a round
+  // through the record.
+  twin.DiscardUnknownFields();
+  const std::string twinBytes = twin.SerializeAsString();
+  const auto back = BinSerialize::Deserialize<typename Case::Record>(
+      std::span(reinterpret_cast<const uint8_t*>(twinBytes.data()), twinBytes.size()));
+  if (BinSerialize::Serialize(back) != bytes) state.SkipWithError("The twin is not the same record");
   for (auto _ : state) benchmark::DoNotOptimize(twin.SerializeAsString());
 }
 
@@ -73,6 +93,10 @@ BENCHMARK(Write<Inputs>);
 BENCHMARK(WriteProtobuf<Inputs>);
 BENCHMARK(Read<Inputs>);
 BENCHMARK(ReadProtobuf<Inputs>);
+BENCHMARK(Write<WholeRecord>);
+BENCHMARK(WriteProtobuf<WholeRecord>);
+BENCHMARK(Read<WholeRecord>);
+BENCHMARK(ReadProtobuf<WholeRecord>);
 
 }  // namespace
 }  // namespace Brask
