@@ -55,7 +55,7 @@ std::vector<Ptr<UiTransform>> LayoutContainer::Children() const {
 }
 
 float LayoutContainer::SizeOf(const UiTransform& child, Axis axis) const {
-  return Controls(axis) ? PreferredSizeOf(child.object(), axis) : child.sizeDelta[axis];
+  return Controls(axis) ? PreferredSizeOf(child.object(), axis) : child.rect().size()[axis];
 }
 
 float LayoutContainer::PaddingAlong(Axis axis) const {
@@ -74,9 +74,10 @@ void LayoutContainer::Arrange(Axis axis) {
     const float wanted = SizeOf(*child, axis);
     const float across = expands ? room - PaddingAlong(axis) : wanted;
     const float cell = axis == axis_ ? wanted + share : across;
-    child->SetAnchors({0, 1});
-    if (Controls(axis)) child->sizeDelta[axis] = cell;
-    const float size = child->sizeDelta[axis];
+    // Anchored to the top left along this axis alone: a stretched child keeps its size along the other until its turn.
+    const float size = Controls(axis) ? cell : wanted;
+    child->anchorMin[axis] = child->anchorMax[axis] = axis == kHorizontal ? 0 : 1;
+    child->sizeDelta[axis] = size;
     child->anchoredPosition[axis] =
         axis == kHorizontal ? start + size * child->pivot.x : -start - size * (1 - child->pivot.y);
     if (axis == axis_) start += cell + spacing;

@@ -1,3 +1,6 @@
+#include <memory>
+#include <tuple>
+
 #include "platform/render/pipeline.h"
 #include "platform/scene/scene_object.h"
 #include "tests/support/platform/engine_test.h"
@@ -70,6 +73,77 @@ TEST_F(RenderTest, PassesRunInStageOrderAndDrawWhatTheirFilterSelects) {
   EXPECT_THAT(draws, ElementsAre("Opaque:near", "Opaque:far", "Outline:far", "Transparent:far glass",
                                  "Transparent:near glass"));
   EXPECT_EQ(LiveCount<RenderTexture>(), 1) << "only the screen is left";
+}
+
+struct Calls : std::vector<std::string> {};
+void Note(std::string call) { State<Calls>().push_back(std::move(call)); }
+
+struct NotingPass : RenderPass {
+  NotingPass(std::string name, RenderStage stage, int32_t offset) : RenderPass(stage, offset), name(std::move(name)) {}
+  void Execute(RenderContext& context) override {
+    CommandBuffer commands(name);
+    commands.SetKeyword(name, true);
+    context.Execute(commands);
+  }
+  std::string name;
+};
+
+struct StagedFeature : RenderFeature {
+  std::vector<std::unique_ptr<NotingPass>> passes;
+  void QueuePasses(Camera&, PassQueue& queue) override {
+    for (const auto& pass : passes) queue.push_back(pass.get());
+  }
+};
+
+TEST_F(RenderTest, PassesRunByStageAndOffsetAroundTheScene) {
+  auto& staged = Create<StagedFeature>();
+  for (const auto& [name, stage, offset] :
+       {std::tuple("late", RenderStage::BeforePostProcessing, 3),
+        std::tuple("transparent", RenderStage::BeforeTransparent, 0),
+        std::tuple("first", RenderStage::AfterPrePasses, 0),
+        std::tuple("early transparent", RenderStage::BeforeTransparent, -5),
+        std::tuple("after opaque", RenderStage::AfterOpaque, 1), std::tuple("sky", RenderStage::AfterSkybox, 0),
+        std::tuple("before opaque", RenderStage::BeforeOpaque, 0)}) {
+    staged.passes.push_back(std::make_unique<NotingPass>(name, stage, offset));
+  }
+  auto& switchedOff = Create<StagedFeature>();
+  switchedOff.passes.push_back(std::make_unique<NotingPass>("off", RenderStage::AfterPrePasses, 0));
+  switchedOff.active = false;
+  Pipeline().AddFeature("Staged", staged);
+  Pipeline().AddFeature("Off", switchedOff);
+  AddModel("wall", 5);
+  AddModel("glass", 5, kTransparentQueue);
+  Camera::BeforeCull() = [](Camera& culled) { Note("cull " + culled.name()); };
+
+  Step();
+
+  std::vector<std::string> buffers;
+  for (const RecordedCommand& command : Frame().commands) {
+    if (buffers.empty() || buffers.back() != command.buffer) buffers.push_back(command.buffer);
+  }
+  EXPECT_THAT(buffers, ElementsAre("first", "before opaque", "Opaque", "after opaque", "sky", "early transparent",
+                                   "transparent", "Transparent", "late"));
+  EXPECT_THAT(State<Calls>(), ElementsAre("cull camera"));
+}
+
+struct Tint : Component, ImageEffect {
+  void OnImageRendered(RenderTexture& source, RenderTexture& destination) override {
+    Note(source.GetPixel(0, 0) == ToColor32(kRed) ? "source cleared" : "source not cleared");
+    destination.Fill(kBlue);
+  }
+};
+
+TEST_F(RenderTest, TheImageHookGetsTheClearedImageAndFillsTheTarget) {
+  RenderTexture& target = Create<RenderTexture>(4, 4);
+  target.Fill(kWhite);
+  camera.target = target;
+  camera.backgroundColor = kRed;
+  camera.object().AddComponent<Tint>();
+
+  Step();
+
+  EXPECT_THAT(State<Calls>(), ElementsAre("source cleared"));
+  EXPECT_EQ(target.GetPixel(3, 3), ToColor32(kBlue));
 }
 
 TEST_F(RenderTest, OwnMaterialsAreCopiedOnceAndGoWithTheRenderer) {

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "platform/timeline/director.h"
 
 #include "core/base/format.h"
@@ -53,6 +55,18 @@ TEST_F(DirectorTest, AClipIsMixedWithItsWeightAndLocalTime) {
                                           "stage weight 1 at 1.5", "pause", "stage weight 0 at 2", "stop", "destroy"));
   EXPECT_FALSE(director.graph());
   EXPECT_EQ(LiveCount<Playable>(), 0);
+}
+
+TEST(ClipWeightTest, RisesThroughTheBlendInAndFallsThroughTheBlendOut) {
+  const TimelineClip clip{.start = 1, .duration = 4, .blendIn = 1, .blendOut = 2};
+  const TimelineClip overlapping{.start = 0, .duration = 2, .blendIn = 2, .blendOut = 2};
+  for (const auto& [time, weight, crossed] :
+       {std::tuple(0.5, 0.0f, 0.25f), std::tuple(1.0, 0.0f, 0.5f), std::tuple(1.5, 0.5f, 0.25f),
+        std::tuple(2.5, 1.0f, 0.0f), std::tuple(3.5, 0.75f, 0.0f), std::tuple(4.5, 0.25f, 0.0f),
+        std::tuple(5.0, 0.0f, 0.0f)}) {
+    EXPECT_FLOAT_EQ(clip.WeightAt(time), weight) << time;
+    EXPECT_FLOAT_EQ(overlapping.WeightAt(time), crossed) << time;
+  }
 }
 
 TEST_F(DirectorTest, AManualDirectorShowsOnlyTheTimesItIsGiven) {

@@ -54,6 +54,81 @@ TEST_F(UiTest, LayoutStacksActiveChildrenByTheirPreferredSizes) {
   EXPECT_EQ(label.preferredWidth(), 42);
 }
 
+TEST_F(UiTest, AHorizontalLayoutSizesAndSharesOutAsItsSwitchesSay) {
+  struct Case {
+    bool control;
+    bool expand;
+    Rect first;
+    Rect second;
+  };
+  // 300 by 100 less padding 10 a side and 5 above and below, spacing 20. The first child prefers 40 by 30 and is 70
+  // by 60, stretched upright; the second prefers 60 by 20 and is 50 by 80. Rectangles are left, bottom, width, height.
+  const Case cases[] = {
+      {true, true, {10, -95, 120, 90}, {150, -95, 140, 90}},
+      {true, false, {10, -35, 40, 30}, {70, -25, 60, 20}},
+      {false, true, {10, -65, 70, 60}, {170, -85, 50, 80}},
+      {false, false, {10, -65, 70, 60}, {100, -85, 50, 80}},
+  };
+  for (const Case& c : cases) {
+    auto& layout = Add<HorizontalLayout>(canvas.transform(), {300, 100});
+    layout.padding = {.left = 10, .right = 10, .top = 5, .bottom = 5};
+    layout.spacing = 20;
+    layout.controlChildWidth = layout.controlChildHeight = c.control;
+    layout.expandChildWidth = layout.expandChildHeight = c.expand;
+    auto& first = Add<SizeElement>(layout.transform(), {70, -40});
+    first.uiTransform().anchorMin = {0.5f, 0};
+    first.uiTransform().anchorMax = {0.5f, 1};
+    first.preferredWidth = 40;
+    first.preferredHeight = 30;
+    auto& second = Add<SizeElement>(layout.transform(), {50, 80});
+    second.preferredWidth = 60;
+    second.preferredHeight = 20;
+
+    Step();
+
+    for (const auto& [element, expected] : {std::pair(&first, c.first), std::pair(&second, c.second)}) {
+      const UiTransform& placed = element->uiTransform();
+      EXPECT_THAT(placed.offsetMin(), IsCloseTo(expected.min())) << c.control << c.expand;
+      EXPECT_THAT(placed.rect().size(), IsCloseTo(expected.size())) << c.control << c.expand;
+    }
+    EXPECT_THAT(layout.uiTransform().rect().size(), IsCloseTo(Vec2(300, 100))) << "it never sizes itself";
+    Destroy(layout.object());
+  }
+}
+
+TEST_F(UiTest, AMeshIsBuiltThenChangedByTheEnabledModifiersInTheirOrder) {
+  struct Dot : Graphic {
+    void BuildMesh(UiGeometry& geometry) override { geometry.AddVertex({1, 2}, ToColor32(color()), {}); }
+  };
+  struct Scale : MeshModifier {
+    float by = 1;
+    void ModifyMesh(UiGeometry& geometry) override { geometry.vertices[0].position.x *= by; }
+  };
+  struct Shift : MeshModifier {
+    void ModifyMesh(UiGeometry& geometry) override { geometry.vertices[0].position.x += 1; }
+  };
+  auto& dot = Add<Dot>(canvas.transform(), {10, 10});
+  dot.object().AddComponent<Scale>().by = 10;
+  dot.object().AddComponent<Shift>();
+  auto& off = dot.object().AddComponent<Scale>();
+  off.by = -1;
+  off.SetEnabled(false);
+  dot.SetColor(kRed);
+
+  Step();
+  EXPECT_EQ(dot.drawn().geometry.vertices[0].position.x, 11);
+  EXPECT_EQ(dot.drawn().geometry.vertices[0].color, ToColor32(kRed));
+  EXPECT_EQ(dot.drawn().materials[0].ptr(), &Canvas::DefaultMaterial());
+
+  off.SetEnabled(true);
+  Material& own = Create<Material>(Create<Shader>("Tinted"));
+  dot.SetMaterial(own);
+  Step();
+  EXPECT_EQ(dot.drawn().geometry.vertices[0].position.x, -11);
+  EXPECT_EQ(dot.drawn().materials[0].ptr(), &own);
+  EXPECT_EQ(dot.rebuildCount(), 2);
+}
+
 TEST_F(UiTest, AGraphicIsRebuiltOnlyWhenSomethingChanged) {
   auto& image = Add<Image>(Add<Mask>(canvas.transform(), {50, 50}).transform(), {100, 40});
   image.SetSprite(Create<Sprite>(Create<Texture>(10, 10)));
