@@ -30,7 +30,7 @@ void AddStandingObstacle(SteerableUnit& unit) {
 }  // namespace
 
 void ExampleRpgTest::OnStart() {
-  _random = Engine::RandomSource(static_cast<uint64_t>(TimeUtil::GetNowSysMs()));
+  if (!_seeded) _random = Engine::RandomSource(static_cast<uint64_t>(TimeUtil::GetNowSysMs()));
   _player = Enlist(*Engine::FindObject("player"), RpgSides::kFriend);
   _player->_hp = 10'000'000;
   _player->_attackRange = kLongRange;

@@ -23,8 +23,12 @@ class ExampleRpgTest : public Engine::Component {
   ObjectHandle friendMod;
   ObjectHandle enemyMod;
 
-  // The demo draws its attack ranges from a source seeded by the clock; a run that must repeat seeds it again.
-  void SeedRanges(uint64_t seed) { _random = Engine::RandomSource(seed); }
+  // The demo draws its attack ranges from a source seeded by the clock when it starts; a run that must repeat seeds
+  // it before that.
+  void SeedRanges(uint64_t seed) {
+    _random = Engine::RandomSource(seed);
+    _seeded = true;
+  }
 
  protected:
   void OnStart() override;
@@ -41,6 +45,7 @@ class ExampleRpgTest : public Engine::Component {
   Shared<RpgUnit> _player;
   std::vector<Shared<RpgUnit>> _deadList;
   Engine::RandomSource _random;  // Chooses the attack ranges.
+  bool _seeded = false;
 };
 
 }  // namespace Brask::Examples

@@ -9,10 +9,10 @@ class SkirmishDemoTest : public DemoTest {
  protected:
   SkirmishDemoTest() {
     BuildSkirmishDemo();
-    Step(0);
     demo = Engine::FindComponent<ExampleRpgTest>();
     // The clock seeds the attack ranges; a test fights the same squads every time.
     demo->SeedRanges(1);
+    Step(0);
     player = &demo->player();
     enemy = RpgSides::Of(RpgSides::kEnemy).at(0);
   }
