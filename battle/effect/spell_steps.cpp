@@ -55,9 +55,8 @@ Shared<SpellCastParam> NewSubCast(const EffectContext& context, BattleSpell& spe
   return cast;
 }
 
-void TraceTarget(const EffectContext& context, std::string_view step, const BattleHero& target) {
-  BATTLE_TRACE(context.battle, "{0} caster {1}-{2} target {3}-{4}", step, context.caster.objId, context.caster.DescId,
-               target.objId, target.DescId);
+void TraceTarget(const EffectContext& context, std::string_view format, const BattleHero& target) {
+  BATTLE_TRACE(context.battle, format, context.caster.objId, context.caster.DescId, target.objId, target.DescId);
 }
 
 }  // namespace Brask::SpellSteps

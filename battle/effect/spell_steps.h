@@ -30,7 +30,7 @@ Ptr<BattleHero> BuffOwner(const SpellCastParam& cast);
 // A cast of another spell by the same caster, under the running cast's number.
 Shared<SpellCastParam> NewSubCast(const EffectContext& context, BattleSpell& spell);
 
-// Writes "<step> caster id-row target id-row".
-void TraceTarget(const EffectContext& context, std::string_view step, const BattleHero& target);
+// Writes a trace line whose placeholders are the caster's id and row, then the target's.
+void TraceTarget(const EffectContext& context, std::string_view format, const BattleHero& target);
 
 }  // namespace Brask::SpellSteps

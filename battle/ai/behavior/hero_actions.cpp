@@ -80,13 +80,25 @@ bool TryCastOnTheWay(BattleHero& hero) {
   return true;
 }
 
-// Ends a pursuit that has reached its target, has lost it, or can cast at it. `step` names the caller in the log.
-bool TryEndPursuit(BattleHero& hero, std::string_view step) {
+// The trace lines of one caller. Both begin with the creature's id and row; the first ends with the target's id.
+struct PursuitLines {
+  std::string_view inRange;
+  std::string_view noTarget;
+};
+
+constexpr PursuitLines kMoveLines{
+    .inRange = "AIHeroBehavior.UpdateMove hero {0}-{1} TargetInAttackRange target {2}, change to state Attacking",
+    .noTarget = "AIHeroBehavior.UpdateMove hero {0}-{1}  no new move target, stop move"};
+constexpr PursuitLines kStealthMoveLines{
+    .inRange =
+        "AIHeroBehavior.UpdateStealthMove hero {0}-{1} TargetInAttackRange target {2}, change to state Attacking",
+    .noTarget = "AIHeroBehavior.UpdateStealthMove hero {0}-{1}  no new move target, stop move"};
+
+// Ends a pursuit that has reached its target, has lost it, or can cast at it.
+bool TryEndPursuit(BattleHero& hero, const PursuitLines& lines) {
   BattleHeroAIData& ai = hero.aiData;
   if (TargetInAttackRange(hero)) {
-    BATTLE_TRACE(hero.Battle,
-                 "AIHeroBehavior.{3} hero {0}-{1} TargetInAttackRange target {2}, change to state Attacking",
-                 hero.objId, hero.DescId, ai._targetInView->objId, step);
+    BATTLE_TRACE(hero.Battle, lines.inRange, hero.objId, hero.DescId, ai._targetInView->objId);
     StopToAttack(hero);
     BattleIOSvc::OnHeroStopMove(*hero.Battle, hero);
     return true;
@@ -94,8 +106,7 @@ bool TryEndPursuit(BattleHero& hero, std::string_view step) {
   if (ai._targetInView) return TryCastOnTheWay(hero);
 
   ai._forceNoMoveTimeLeft = kNoTargetHoldMs;
-  BATTLE_TRACE(hero.Battle, "AIHeroBehavior.{2} hero {0}-{1}  no new move target, stop move", hero.objId, hero.DescId,
-               step);
+  BATTLE_TRACE(hero.Battle, lines.noTarget, hero.objId, hero.DescId);
   ForgetTarget(hero);
   if (ai._moving) AIHeroMoveSvc::StopMove(hero, /*setSpeedToZero=*/false);
   BattleHeroExt::SetAIAction(hero, HeroActionType::Idle);
@@ -265,7 +276,7 @@ void UpdateMove(BattleHero& hero) {
   // Drawn before the decision, so also when the walk ends here.
   ai._moveTargetRecalcTimeLeft = DrawRecalcInterval(hero);
   const auto target = ai._targetInView;
-  if (TryEndPursuit(hero, "UpdateMove")) return;
+  if (TryEndPursuit(hero, kMoveLines)) return;
   if (target != oldTarget || RouteIsStale(hero, *target)) Approach(hero);
 }
 
@@ -327,7 +338,7 @@ void UpdateStealthMove(BattleHero& hero) {
   }
 
   if (CheckNeedSelectTarget(hero)) SelectAttackEnemy(hero);
-  if (!TryEndPursuit(hero, "UpdateStealthMove")) AIHeroMoveSvc::UpdateStealth(hero);
+  if (!TryEndPursuit(hero, kStealthMoveLines)) AIHeroMoveSvc::UpdateStealth(hero);
 }
 
 void UpdateEnterMap108Boss(BattleHero& hero) {

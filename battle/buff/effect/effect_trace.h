@@ -7,7 +7,6 @@
 #include "battle/hero/state/battle_hero.h"
 #include "battle/host/battle_log.h"
 #include "battle/spell/effect/effect.h"
-#include "core/base/format.h"
 
 namespace Brask {
 
@@ -25,17 +24,15 @@ inline void TraceBuffEffect(const BuffEffectContext& context, std::string_view s
                buff.caster->DescId, buff.owner->objId, buff.owner->DescId, buff.DescId, name, value);
 }
 
-// After a refresh has given the buff's entry more uses. A missing entry is reported only while tracing.
-inline void TraceRefreshedUses(const BuffEffectContext& context, std::string_view effectName, bool found,
-                               int32_t count) {
+// After a refresh has given the buff's entry more uses. A missing entry is reported only while tracing, with a line
+// whose placeholders are the owner's id and row and the buff's id.
+inline void TraceRefreshedUses(const BuffEffectContext& context, std::string_view step, std::string_view notFoundLine,
+                               bool found, int32_t count) {
   if (!BattleLogExtension::TraceOn()) return;
   const BattleBuff& buff = context.buff;
-  if (!found) {
-    BattleLogExtension::Error(
-        context.battle, "{0}.RefreshBuffByInner:【ERROR】 => AddCount Failed NotFound Hero:{1}-{2}, buffDescId:{3}",
-        effectName, buff.owner->objId, buff.owner->DescId, buff.DescId);
-  }
-  TraceBuffEffect(context, Format("{0}.RefreshBuffByInner", effectName), "count", count);
+  if (!found)
+    BattleLogExtension::Error(context.battle, notFoundLine, buff.owner->objId, buff.owner->DescId, buff.DescId);
+  TraceBuffEffect(context, step, "count", count);
 }
 
 }  // namespace Brask

@@ -23,13 +23,12 @@ using Conditions = SlotMap<int32_t, Shared<CondInfo>>;
 enum class DamageCondition { Always = 1, BonusForCategory = 2 };
 enum class SpellCondition { OfRange = 1, OfCategory = 2 };
 
+// The error line names the value in its one placeholder.
 std::optional<ImmuneStateType> TypeOfRow(const BattleHero& target, const NewSpellEffectDesc& desc,
-                                         std::string_view operation) {
+                                         std::string_view invalidTypeLine) {
   const ImmuneStateType type{desc.param9};
   if (type >= ImmuneStateType::None && type <= ImmuneStateType::Spell) return type;
-  BattleLogExtension::Error(target.Battle,
-                            "BuffEffectImmuneEffectBySpell.{0}:【ERROR】->:desc.param9:{1} not is ImmuneStateType enum",
-                            operation, desc.param9);
+  BattleLogExtension::Error(target.Battle, invalidTypeLine, desc.param9);
   return std::nullopt;
 }
 
@@ -113,7 +112,9 @@ bool Trigger(Ptr<BattleHero> target, Ptr<BattleHero> caster, ImmuneStateType typ
 }  // namespace
 
 void AddImmuneEvent(BattleHero& target, const NewSpellEffectDesc& desc) {
-  const auto type = TypeOfRow(target, desc, "AddImmuneEvent");
+  const auto type =
+      TypeOfRow(target, desc,
+                "BuffEffectImmuneEffectBySpell.AddImmuneEvent:【ERROR】->:desc.param9:{0} not is ImmuneStateType enum");
   if (!type) return;
   if (!HeroStateSvc::IsInState(target, HeroStateID::ImmuneStateCond)) {
     HeroStateSvc::AddState(target, HeroStateID::ImmuneStateCond);
@@ -133,7 +134,9 @@ void AddImmuneEvent(BattleHero& target, const NewSpellEffectDesc& desc) {
 }
 
 bool RemoveImmuneEvent(BattleHero& target, const NewSpellEffectDesc& desc) {
-  const auto type = TypeOfRow(target, desc, "RemoveImmuneEvent");
+  const auto type = TypeOfRow(
+      target, desc,
+      "BuffEffectImmuneEffectBySpell.RemoveImmuneEvent:【ERROR】->:desc.param9:{0} not is ImmuneStateType enum");
   if (!type || !HeroStateSvc::IsInState(target, HeroStateID::ImmuneStateCond)) return false;
   auto& byType = target.immuneCondInfos;
   const auto conditions = byType.find(*type);

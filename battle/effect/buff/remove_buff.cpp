@@ -35,7 +35,7 @@ class SpellEffectRemoveBuff : public SpellEffectOnTarget {
  public:
   void DoEffectInner(const EffectContext& context, BattleHero& target) const override {
     BattleHero& hero = context.desc.param5 == 1 ? context.caster : target;
-    TraceTarget(context, "SpellEffectRemoveBuff.DoEffectInner", hero);
+    TraceTarget(context, "SpellEffectRemoveBuff.DoEffectInner caster {0}-{1} target {2}-{3}", hero);
     switch (Mode{context.desc.param1}) {
       case Mode::ById: return RemoveById(context, hero);
       case Mode::ByGroup: return RemoveByGroup(context, hero);
@@ -150,7 +150,7 @@ BRASK_EFFECT(SpellEffectRemoveBuff);
 class SpellEffectDispelBuff : public SpellEffectRemoveBuff {
  public:
   void DoEffectInner(const EffectContext& context, BattleHero& target) const override {
-    TraceTarget(context, "SpellEffectDispelBuff.DoEffectInner", target);
+    TraceTarget(context, "SpellEffectDispelBuff.DoEffectInner caster {0}-{1} target {2}-{3}", target);
     SpellEffectRemoveBuff::DoEffectInner(context, target);
   }
 };

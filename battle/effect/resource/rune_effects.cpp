@@ -26,7 +26,7 @@ int32_t CappedChange(const BattleHero& hero, int32_t runeId, int32_t change, int
 class SpellEffectAddRune : public SpellEffectOnTarget {
  public:
   void DoEffectInner(const EffectContext& context, BattleHero& target) const override {
-    SpellSteps::TraceTarget(context, "SpellEffectAddRune.DoEffectInner", target);
+    SpellSteps::TraceTarget(context, "SpellEffectAddRune.DoEffectInner caster {0}-{1} target {2}-{3}", target);
     const int32_t runeId = context.desc.param1;
     const int32_t change = CappedChange(target, runeId, context.desc.param2, context.desc.param3);
     if (change != 0) BattleSpellRuneSvc::AddRune(target, runeId, change);
@@ -66,7 +66,7 @@ BRASK_EFFECT(SpellEffectAddRuneByLineRaceNum);
 class SpellEffectCleanRune : public SpellEffectOnTarget {
  public:
   void DoEffectInner(const EffectContext& context, BattleHero& target) const override {
-    SpellSteps::TraceTarget(context, "SpellEffectCleanRune.DoEffectInner", target);
+    SpellSteps::TraceTarget(context, "SpellEffectCleanRune.DoEffectInner caster {0}-{1} target {2}-{3}", target);
     const int32_t runeId = context.desc.param1;
     BattleSpellRuneSvc::AddRune(target, runeId, -BattleSpellRuneSvc::GetRuneValue(target, runeId));
   }

@@ -98,7 +98,7 @@ class SpellEffectClearSign : public SpellEffectOnTarget {
   void DoEffectInner(const EffectContext& context, BattleHero& target) const override {
     const NewSpellEffectDesc& desc = context.desc;
     const SignCreateType type{desc.param1};
-    SpellSteps::TraceTarget(context, "SpellEffectClearSign.DoEffectInner", target);
+    SpellSteps::TraceTarget(context, "SpellEffectClearSign.DoEffectInner caster {0}-{1} target {2}-{3}", target);
     const auto key = FindSignKey(context, type, /*fromTriggeringSpell=*/desc.param4 == 1, desc.param2, kErrors);
     if (!key) return;
     BattleSignSvc::ClearCreatorSign(HolderOf(type, context.caster, target), key->signId, key->creatorId, desc.param3);
@@ -115,7 +115,7 @@ class SpellEffectAddGlobalSign : public SpellEffectOnTarget {
  public:
   void DoEffectInner(const EffectContext& context, BattleHero& target) const override {
     const NewSpellEffectDesc& desc = context.desc;
-    SpellSteps::TraceTarget(context, "SpellEffectAddGlobalSign.DoEffectInner", target);
+    SpellSteps::TraceTarget(context, "SpellEffectAddGlobalSign.DoEffectInner caster {0}-{1} target {2}-{3}", target);
     const bool doubled = desc.param3 >= 1 && SpellBuffSvc::GetBuff(target, desc.param3);
     const int32_t count = doubled ? 2 * desc.param2 : desc.param2;
     if (count <= 0) return;

@@ -20,7 +20,7 @@ class SpellEffectSetSpellCD : public SpellEffectOnTarget {
  public:
   void DoEffectInner(const EffectContext& context, BattleHero& target) const override {
     const NewSpellEffectDesc& desc = context.desc;
-    SpellSteps::TraceTarget(context, "SpellEffectSetSpellCD.DoEffectInner", target);
+    SpellSteps::TraceTarget(context, "SpellEffectSetSpellCD.DoEffectInner caster {0}-{1} target {2}-{3}", target);
     for (int32_t i = 0; i < Count(target.spellList); ++i) {
       BattleSpell& spell = *target.spellList[i];
       if (!CheckCanAdd(spell, Way{desc.param1}, desc.param2)) continue;
@@ -49,7 +49,7 @@ class SpellEffectCleanSpellCd : public SpellEffectOnTarget {
   void DoEffectInner(const EffectContext& context, BattleHero& target) const override {
     constexpr int32_t kTriggeringSpell = 1;
     const NewSpellEffectDesc& desc = context.desc;
-    SpellSteps::TraceTarget(context, "SpellEffectCleanSpellCd.DoEffectInner", target);
+    SpellSteps::TraceTarget(context, "SpellEffectCleanSpellCd.DoEffectInner caster {0}-{1} target {2}-{3}", target);
     const int32_t spellId = desc.param1 == kTriggeringSpell ? context.castParam.TriggerSpellId() : desc.param1;
     const bool everySpell = spellId < 1;
     for (int32_t i = 0; i < Count(target.spellList); ++i) {

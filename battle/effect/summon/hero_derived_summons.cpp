@@ -192,8 +192,7 @@ class SpellEffectTransformEnemyToSummon : public SpellEffectBase {
   void DoEffect(const EffectContext& context, BattleHero& target) const override {
     const NewSpellEffectDesc& desc = context.desc;
     if (const auto refusal = RefusalOf(context.caster, target)) {
-      BattleLogExtension::Error(context.battle, "SpellEffectTransformEnemyToSummon.DoEffect target {0} {1}-{2}",
-                                *refusal, target.objId, target.DescId);
+      BattleLogExtension::Error(context.battle, *refusal, target.objId, target.DescId);
       return;
     }
     if (!MonsterBaseDescMgr::Instance().GetConfig(desc.param1)) {
@@ -201,7 +200,8 @@ class SpellEffectTransformEnemyToSummon : public SpellEffectBase {
                                 desc.param1);
       return;
     }
-    SpellSteps::TraceTarget(context, "SpellEffectTransformEnemyToSummon.DoEffect", target);
+    SpellSteps::TraceTarget(context, "SpellEffectTransformEnemyToSummon.DoEffect caster {0}-{1} target {2}-{3}",
+                            target);
 
     SendAway(context, target);
     const auto copy = CreateTransformSummon(context, target);
@@ -224,10 +224,13 @@ class SpellEffectTransformEnemyToSummon : public SpellEffectBase {
 
   static int32_t PositiveOr(int32_t value, int32_t fallback) { return value >= 1 ? value : fallback; }
 
+  // The error line of a refusal, whose placeholders are the target's id and row.
   static std::optional<std::string_view> RefusalOf(const BattleHero& caster, const BattleHero& target) {
-    if (BattleHeroExt::IsDead(target)) return "is dead";
-    if (target.isLeave) return "already left";
-    if (BattleHeroSvc::CheckIsFriend(caster, target)) return "is friend";
+    if (BattleHeroExt::IsDead(target)) return "SpellEffectTransformEnemyToSummon.DoEffect target is dead {0}-{1}";
+    if (target.isLeave) return "SpellEffectTransformEnemyToSummon.DoEffect target already left {0}-{1}";
+    if (BattleHeroSvc::CheckIsFriend(caster, target)) {
+      return "SpellEffectTransformEnemyToSummon.DoEffect target is friend {0}-{1}";
+    }
     return std::nullopt;
   }
 

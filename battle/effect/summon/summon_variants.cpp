@@ -96,7 +96,7 @@ class SpellEffectSummonToTarget : public SpellEffectBase {
     const NewSpellEffectDesc& desc = context.desc;
     BattleObj& battle = context.battle;
     BattleHero& caster = context.caster;
-    SpellSteps::TraceTarget(context, "SpellEffectSummonToTarget.DoSummon", target);
+    SpellSteps::TraceTarget(context, "SpellEffectSummonToTarget.DoSummon caster {0}-{1} target {2}-{3}", target);
     const auto monster = MonsterBaseDescMgr::Instance().GetConfig(desc.param1);
     if (!monster) {
       BattleLogExtension::Error(battle, "SpellEffectSummonToTarget.DoSummon invalid monster descId {0}", desc.param1);
@@ -259,7 +259,7 @@ BRASK_EFFECT(SpellEffectSummonHero);
 class SpellEffectChangeSurvieTime : public SpellEffectBase {
  public:
   void DoEffect(const EffectContext& context, BattleHero& target) const override {
-    SpellSteps::TraceTarget(context, "SpellEffectChangeSurvieTime.DoEffect", target);
+    SpellSteps::TraceTarget(context, "SpellEffectChangeSurvieTime.DoEffect caster {0}-{1} target {2}-{3}", target);
     if (target.heroType != HeroType::Summon && target.heroType != HeroType::MagicField) return;
 
     const Change change{context.desc.param1};

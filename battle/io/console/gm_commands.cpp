@@ -53,16 +53,16 @@ int32_t NumberOr(GmParams params, size_t index, int32_t absent) {
   return index < params.size() ? StringUtils::ParseNumber<int32_t>(params[index]).value_or(0) : absent;
 }
 
-// The first words as numbers, one for each label. The first that is no number is logged under its label.
+// The first words as numbers, one for each error line. The first word that is no number is logged by its line,
+// whose placeholder is the word.
 template <size_t N>
-std::optional<std::array<int32_t, N>> Numbers(std::string_view command, GmParams params,
-                                              const std::string_view (&labels)[N]) {
+std::optional<std::array<int32_t, N>> Numbers(GmParams params, const std::string_view (&invalidLines)[N]) {
   if (params.size() < N) return std::nullopt;
   std::array<int32_t, N> numbers{};
   for (size_t i = 0; i < N; ++i) {
     const auto number = StringUtils::ParseNumber<int32_t>(params[i]);
     if (!number) {
-      TraceLog::Error("ILGmCmdSvc.{0} invalid {1} {2}", command, labels[i], params[i]);
+      TraceLog::Error(invalidLines[i], params[i]);
       return std::nullopt;
     }
     numbers[i] = *number;
@@ -72,16 +72,16 @@ std::optional<std::array<int32_t, N>> Numbers(std::string_view command, GmParams
 
 Ptr<BattleObj> CurrentBattle() { return BattleSwitches::_battleForClientModeOnly; }
 
-// Each of these two logs an error when it gives none. Only the first accepts a finished battle.
-Ptr<BattleObj> RequireBattle(std::string_view command) {
-  if (!CurrentBattle()) BattleLogExtension::Error(nullptr, "ILGmCmdSvc.{0} invalid battle", command);
+// Each of these two logs the error line when it gives none. Only the first accepts a finished battle.
+Ptr<BattleObj> RequireBattle(std::string_view invalidBattleLine) {
+  if (!CurrentBattle()) BattleLogExtension::Error(nullptr, invalidBattleLine);
   return CurrentBattle();
 }
 
-Ptr<BattleObj> RequireRunningBattle(std::string_view command) {
-  const auto battle = RequireBattle(command);
+Ptr<BattleObj> RequireRunningBattle(std::string_view invalidBattleLine) {
+  const auto battle = RequireBattle(invalidBattleLine);
   if (!battle || battle->finishType == BattleResultType::None) return battle;
-  BattleLogExtension::Error(battle, "ILGmCmdSvc.{0} invalid battle", command);
+  BattleLogExtension::Error(battle, invalidBattleLine);
   return nullptr;
 }
 
@@ -92,17 +92,19 @@ Ptr<BattleHero> FindLiving(const BattleObj& battle, int32_t objId) {
 // Anything but exactly one number switches it off.
 int32_t SwitchValue(GmParams params) { return params.size() == 1 ? NumberOr(params, 0, 0) : 0; }
 
-int32_t SetSwitch(std::string_view command, int32_t& target, GmParams params) {
+// The trace line's placeholder is the new value.
+int32_t SetSwitch(std::string_view line, int32_t& target, GmParams params) {
   target = SwitchValue(params);
-  BATTLE_TRACE(nullptr, "ILGmCmdSvc.{0} {1}", command, target);
+  BATTLE_TRACE(nullptr, line, target);
   return Done;
 }
 
 // Reads one number and calls `change(hero, number)` for each hero of side A.
 template <class Change>
-int32_t ChangeSideA(std::string_view command, std::string_view label, GmParams params, Change change) {
-  const auto numbers = Numbers(command, params, {label});
-  const auto battle = numbers ? RequireRunningBattle(command) : nullptr;
+int32_t ChangeSideA(std::string_view invalidValueLine, std::string_view invalidBattleLine, GmParams params,
+                    Change change) {
+  const auto numbers = Numbers(params, {invalidValueLine});
+  const auto battle = numbers ? RequireRunningBattle(invalidBattleLine) : nullptr;
   if (!battle) return Failed;
   for (int32_t i = 0; i < Count(battle->herosA); ++i) change(*battle->herosA[i], numbers->front());
   return Done;
@@ -156,9 +158,9 @@ int32_t EnterMonster(BattleObj& battle, const MonsterOrder& order) {
 
 }  // namespace
 
-int32_t Smash(GmParams params) { return SetSwitch("Smash", gmcfg.smash, params); }
+int32_t Smash(GmParams params) { return SetSwitch("ILGmCmdSvc.Smash {0}", gmcfg.smash, params); }
 
-int32_t NoCd(GmParams params) { return SetSwitch("NoCd", gmcfg.nocd, params); }
+int32_t NoCd(GmParams params) { return SetSwitch("ILGmCmdSvc.NoCd {0}", gmcfg.nocd, params); }
 
 int32_t LongCd(GmParams params) {
   if (SwitchValue(params) == 1 && CurrentBattle()) {
@@ -168,12 +170,14 @@ int32_t LongCd(GmParams params) {
       }
     }
   }
-  return SetSwitch("LongCd", gmcfg.longCd, params);
+  return SetSwitch("ILGmCmdSvc.LongCd {0}", gmcfg.longCd, params);
 }
 
-int32_t Safe(GmParams params) { return SetSwitch("Safe", gmcfg.safeMode, params); }
+int32_t Safe(GmParams params) { return SetSwitch("ILGmCmdSvc.Safe {0}", gmcfg.safeMode, params); }
 
-int32_t CloseDmgFloat(GmParams params) { return SetSwitch("CloseDmgFloat", gmcfg.closeDmgFloat, params); }
+int32_t CloseDmgFloat(GmParams params) {
+  return SetSwitch("ILGmCmdSvc.CloseDmgFloat {0}", gmcfg.closeDmgFloat, params);
+}
 
 int32_t TestSpell(GmParams params) {
   if (params.empty()) return Failed;
@@ -189,36 +193,41 @@ int32_t ShowSpellArea(GmParams) {
 }
 
 int32_t AddAttack(GmParams params) {
-  return ChangeSideA("AddAttack", "attack", params, [](BattleHero& hero, int32_t value) {
-    BattleHeroExt::AddProp(hero, CSPropIDType::TotalAtk, value);
-    BATTLE_TRACE(hero.Battle, "ILGmCmdSvc.AddAttack hero {0} new attack {1}", hero.objId,
-                 GetProp(hero, CSPropIDType::Atk));
-  });
+  return ChangeSideA("ILGmCmdSvc.AddAttack invalid attack {0}", "ILGmCmdSvc.AddAttack invalid battle", params,
+                     [](BattleHero& hero, int32_t value) {
+                       BattleHeroExt::AddProp(hero, CSPropIDType::TotalAtk, value);
+                       BATTLE_TRACE(hero.Battle, "ILGmCmdSvc.AddAttack hero {0} new attack {1}", hero.objId,
+                                    GetProp(hero, CSPropIDType::Atk));
+                     });
 }
 
 int32_t AddEnergyRate(GmParams params) {
-  return ChangeSideA("AddEnergyRate", "addRate", params, [](BattleHero& hero, int32_t value) {
-    BattleHeroExt::AddProp(hero, CSPropIDType::GetEnergyRate, value);
-    BATTLE_TRACE(hero.Battle, "ILGmCmdSvc.AddEnergyRate hero {0} new rate {1}", hero.objId,
-                 GetProp(hero, CSPropIDType::GetEnergyRate));
-  });
+  return ChangeSideA("ILGmCmdSvc.AddEnergyRate invalid addRate {0}", "ILGmCmdSvc.AddEnergyRate invalid battle", params,
+                     [](BattleHero& hero, int32_t value) {
+                       BattleHeroExt::AddProp(hero, CSPropIDType::GetEnergyRate, value);
+                       BATTLE_TRACE(hero.Battle, "ILGmCmdSvc.AddEnergyRate hero {0} new rate {1}", hero.objId,
+                                    GetProp(hero, CSPropIDType::GetEnergyRate));
+                     });
 }
 
 int32_t AddAngerOnHurt(GmParams params) {
-  return ChangeSideA("AddAngerOnHurt", "addRate", params, [](BattleHero& hero, int32_t value) {
-    if (value == 0) {
-      BattleHeroExt::SetProp(hero, CSPropIDType::GetAngerRate, 0);
-    } else {
-      BattleHeroExt::AddProp(hero, CSPropIDType::GetAngerRate, value > 0 ? kAngerRateOn : value);
-    }
-    BATTLE_TRACE(hero.Battle, "ILGmCmdSvc.AddAngerOnHurt hero {0} new rate {1}", hero.objId,
-                 GetProp(hero, CSPropIDType::GetAngerRate));
-  });
+  return ChangeSideA("ILGmCmdSvc.AddAngerOnHurt invalid addRate {0}", "ILGmCmdSvc.AddAngerOnHurt invalid battle",
+                     params, [](BattleHero& hero, int32_t value) {
+                       if (value == 0) {
+                         BattleHeroExt::SetProp(hero, CSPropIDType::GetAngerRate, 0);
+                       } else {
+                         BattleHeroExt::AddProp(hero, CSPropIDType::GetAngerRate, value > 0 ? kAngerRateOn : value);
+                       }
+                       BATTLE_TRACE(hero.Battle, "ILGmCmdSvc.AddAngerOnHurt hero {0} new rate {1}", hero.objId,
+                                    GetProp(hero, CSPropIDType::GetAngerRate));
+                     });
 }
 
 int32_t AddProp(GmParams params) {
-  const auto numbers = Numbers("AddProp", params, {"objId id", "prop id", "add value"});
-  const auto battle = numbers ? RequireRunningBattle("AddProp") : nullptr;
+  const auto numbers =
+      Numbers(params, {"ILGmCmdSvc.AddProp invalid objId id {0}", "ILGmCmdSvc.AddProp invalid prop id {0}",
+                       "ILGmCmdSvc.AddProp invalid add value {0}"});
+  const auto battle = numbers ? RequireRunningBattle("ILGmCmdSvc.AddProp invalid battle") : nullptr;
   if (!battle) return Failed;
   const auto [objId, propId, value] = *numbers;
   const auto hero = FindLiving(*battle, objId);
@@ -230,8 +239,11 @@ int32_t AddProp(GmParams params) {
 }
 
 int32_t AddBuff(GmParams params) {
-  const auto numbers = Numbers("AddBuff", params, {"casterObjId id", "targetObjId Id", "buffId", "buff level", "time"});
-  const auto battle = numbers ? RequireRunningBattle("AddBuff") : nullptr;
+  const auto numbers =
+      Numbers(params, {"ILGmCmdSvc.AddBuff invalid casterObjId id {0}", "ILGmCmdSvc.AddBuff invalid targetObjId Id {0}",
+                       "ILGmCmdSvc.AddBuff invalid buffId {0}", "ILGmCmdSvc.AddBuff invalid buff level {0}",
+                       "ILGmCmdSvc.AddBuff invalid time {0}"});
+  const auto battle = numbers ? RequireRunningBattle("ILGmCmdSvc.AddBuff invalid battle") : nullptr;
   if (!battle) return Failed;
   const auto [casterId, targetId, buffId, typedLevel, duration] = *numbers;
   const int32_t level = std::max(typedLevel, 1);
@@ -250,8 +262,9 @@ int32_t AddBuff(GmParams params) {
 }
 
 int32_t DelBuff(GmParams params) {
-  const auto numbers = Numbers("DelBuff", params, {"objId id", "buff Id"});
-  const auto battle = numbers ? RequireRunningBattle("DelBuff") : nullptr;
+  const auto numbers =
+      Numbers(params, {"ILGmCmdSvc.DelBuff invalid objId id {0}", "ILGmCmdSvc.DelBuff invalid buff Id {0}"});
+  const auto battle = numbers ? RequireRunningBattle("ILGmCmdSvc.DelBuff invalid battle") : nullptr;
   if (!battle) return Failed;
   const auto [objId, buffId] = *numbers;
   const auto hero = FindLiving(*battle, objId);
@@ -270,8 +283,10 @@ int32_t DelBuff(GmParams params) {
 }
 
 int32_t AddSpell(GmParams params) {
-  const auto numbers = Numbers("AddSpell", params, {"objId id", "spell id", "spell level"});
-  const auto battle = numbers ? RequireRunningBattle("AddSpell") : nullptr;
+  const auto numbers =
+      Numbers(params, {"ILGmCmdSvc.AddSpell invalid objId id {0}", "ILGmCmdSvc.AddSpell invalid spell id {0}",
+                       "ILGmCmdSvc.AddSpell invalid spell level {0}"});
+  const auto battle = numbers ? RequireRunningBattle("ILGmCmdSvc.AddSpell invalid battle") : nullptr;
   if (!battle) return Failed;
   const auto [objId, spellId, level] = *numbers;
   for (int32_t i = 0; i < Count(battle->herosA); ++i) {
@@ -282,8 +297,9 @@ int32_t AddSpell(GmParams params) {
 }
 
 int32_t NextCastSpell(GmParams params) {
-  const auto numbers = Numbers("NextCastSpell", params, {"cmdParams objId id", "cmdParams spell id"});
-  const auto battle = numbers ? RequireBattle("NextCastSpell") : nullptr;
+  const auto numbers = Numbers(params, {"ILGmCmdSvc.NextCastSpell invalid cmdParams objId id {0}",
+                                        "ILGmCmdSvc.NextCastSpell invalid cmdParams spell id {0}"});
+  const auto battle = numbers ? RequireBattle("ILGmCmdSvc.NextCastSpell invalid battle") : nullptr;
   if (!battle) return Failed;
   const auto [objId, spellId] = *numbers;
   const auto hero = FindLiving(*battle, objId);
@@ -302,14 +318,14 @@ int32_t NextCastSpell(GmParams params) {
 }
 
 int32_t PrintProp(GmParams) {
-  const auto battle = RequireBattle("PrintProp");
+  const auto battle = RequireBattle("ILGmCmdSvc.PrintProp invalid battle");
   if (!battle) return Failed;
   for (const auto hero : battle->creatures) PrintHeroProp(*hero);
   return Done;
 }
 
 int32_t AddMonster(GmParams params) {
-  const auto numbers = Numbers("AddMonster", params, {"mosnter id"});
+  const auto numbers = Numbers(params, {"ILGmCmdSvc.AddMonster invalid mosnter id {0}"});
   if (!numbers) return Failed;
   const MonsterOrder order{.monsterId = numbers->front(),
                            .featureId = NumberOr(params, 2, 0),
@@ -340,7 +356,7 @@ int32_t AddMonster(GmParams params) {
 }
 
 int32_t KillAllMonster(GmParams) {
-  const auto battle = RequireBattle("KillAllMonster");
+  const auto battle = RequireBattle("ILGmCmdSvc.KillAllMonster invalid battle");
   if (!battle) return Failed;
   const auto found = std::ranges::find_if(battle->herosA, [](auto hero) { return CanAttack(*hero); });
   if (found == battle->herosA.end()) return Failed;
@@ -361,7 +377,7 @@ int32_t KillHero(GmParams params) {
     TraceLog::Error("ILGmCmdSvc.KillHero invalid objId id {0}", params[0]);
     return Failed;
   }
-  const auto battle = RequireBattle("KillHero");
+  const auto battle = RequireBattle("ILGmCmdSvc.KillHero invalid battle");
   if (!battle) return Failed;
   const auto victim = BattleHeroSvc::GetHeroByObjID(*battle, *objId, true);
   if (!victim) {
@@ -382,8 +398,8 @@ int32_t KillHero(GmParams params) {
 }
 
 int32_t DeleteHero(GmParams params) {
-  const auto numbers = Numbers("DeleteHero", params, {"mosnter id"});
-  const auto battle = numbers ? RequireBattle("DeleteHero") : nullptr;
+  const auto numbers = Numbers(params, {"ILGmCmdSvc.DeleteHero invalid mosnter id {0}"});
+  const auto battle = numbers ? RequireBattle("ILGmCmdSvc.DeleteHero invalid battle") : nullptr;
   if (!battle) return Failed;
   for (int32_t i = Count(battle->creatures) - 1; i >= 0; --i) {
     BattleHero& hero = *battle->creatures[i];
@@ -395,14 +411,14 @@ int32_t DeleteHero(GmParams params) {
 }
 
 int32_t SetAutoFight(GmParams params) {
-  const auto battle = params.empty() ? nullptr : RequireBattle("SetAutoFight");
+  const auto battle = params.empty() ? nullptr : RequireBattle("ILGmCmdSvc.SetAutoFight invalid battle");
   if (!battle) return Failed;
   BattleControl::SetBattleAutoFight(*battle, NumberOr(params, 0, 0) == 1, {});
   return Done;
 }
 
 int32_t EnterNewStage(GmParams) {
-  const auto battle = RequireBattle("EnterNewStage");
+  const auto battle = RequireBattle("ILGmCmdSvc.EnterNewStage invalid battle");
   if (!battle) return Failed;
   BattleIOSvc::HandleEndingMovieFinish(*battle);
   return Done;

@@ -56,7 +56,9 @@ void OnCastInput(BattleObj& battle, const HeroCastSpellInput& input) {
 }
 
 void OnSelectTestInput(BattleObj& battle, const HeroCastSpellSelectTestInput& input) {
-  if (HandleSelectTestKeepingSeed(battle, input, "HandleBattleInput") == 0) SaveSelectTestInput(battle, input);
+  if (HandleSelectTestKeepingSeed(battle, input, "BattleIOSvc.HandleBattleInput select test chg randseed {0} -> {1}") ==
+      0)
+    SaveSelectTestInput(battle, input);
   BattleAddFullInput(battle, GetBattleJsonByTestInput(input, BattleObjExt::GetLogicFrame(battle)));
 }
 

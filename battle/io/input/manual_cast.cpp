@@ -33,10 +33,35 @@ using BattleObjExt::SendOutput;
 constexpr int32_t kAccepted = 0;
 constexpr int32_t kRefused = -1;
 
-constexpr std::string_view kTest = "HandleHeroCastSpellSelectTest";
-constexpr std::string_view kCast = "HandleHeroCastSpell";
-constexpr std::string_view kNoTarget = "auto select cast target failed, need hero";
-constexpr std::string_view kCheckFailed = "CheckCastSpellAction failed";
+// The error lines of one handler. All begin with the battle's id; `noCaster` goes on with the caster's object id,
+// `invalidSide` with that and its side, and the others with the caster's row and the spell's.
+struct HandlerLines {
+  std::string_view noCaster;
+  std::string_view invalidSide;
+  std::string_view noSpell;
+  std::string_view notManual;
+  std::string_view noTarget;
+  std::string_view checkFailed;
+};
+
+constexpr HandlerLines kTest{
+    .noCaster = "BattleIOSvc.HandleHeroCastSpellSelectTest battle {0} no valid caster {1}",
+    .invalidSide = "BattleIOSvc.HandleHeroCastSpellSelectTest battle {0} caster {1} invalid side {2}",
+    .noSpell = "BattleIOSvc.HandleHeroCastSpellSelectTest battle {0} caster {1} desc {2} no spell",
+    .notManual = "BattleIOSvc.HandleHeroCastSpellSelectTest battle {0} caster {1} desc {2} no manual active spell",
+    .noTarget =
+        "BattleIOSvc.HandleHeroCastSpellSelectTest battle {0} caster {1} desc {2} auto select cast target "
+        "failed, need hero",
+    .checkFailed =
+        "BattleIOSvc.HandleHeroCastSpellSelectTest battle {0} caster {1} desc {2} CheckCastSpellAction failed"};
+constexpr HandlerLines kCast{
+    .noCaster = "BattleIOSvc.HandleHeroCastSpell battle {0} no valid caster {1}",
+    .invalidSide = "BattleIOSvc.HandleHeroCastSpell battle {0} caster {1} invalid side {2}",
+    .noSpell = "BattleIOSvc.HandleHeroCastSpell battle {0} caster {1} desc {2} no spell",
+    .notManual = "BattleIOSvc.HandleHeroCastSpell battle {0} caster {1} desc {2} no manual active spell",
+    .noTarget =
+        "BattleIOSvc.HandleHeroCastSpell battle {0} caster {1} desc {2} auto select cast target failed, need hero",
+    .checkFailed = "BattleIOSvc.HandleHeroCastSpell battle {0} caster {1} desc {2} CheckCastSpellAction failed"};
 
 // Keeps the checks of a target test out of the trace while it lives.
 class QuietTrace {
@@ -52,9 +77,8 @@ class QuietTrace {
   int32_t level_ = BattleSwitches::_logLevel;
 };
 
-void LogRefusal(std::string_view handler, const BattleHero& caster, int32_t spellId, std::string_view reason) {
-  BattleLogExtension::Error(caster.Battle, "BattleIOSvc.{0} battle {1} caster {2} desc {3} {4}", handler,
-                            caster.Battle->BattleId(), caster.DescId, spellId, reason);
+void LogRefusal(std::string_view line, const BattleHero& caster, int32_t spellId) {
+  BattleLogExtension::Error(caster.Battle, line, caster.Battle->BattleId(), caster.DescId, spellId);
 }
 
 void OnCastSpellResult(const BattleObj& battle, const HeroCastSpellInput& op, int32_t ret) {
@@ -85,30 +109,28 @@ void SendTestResult(const BattleHero& caster, const HeroCastSpellInput& cast, co
 }
 
 // These two log why they find none.
-Ptr<BattleHero> FindPlayerCaster(std::string_view handler, const BattleObj& battle, uint32_t casterId) {
+Ptr<BattleHero> FindPlayerCaster(const HandlerLines& lines, const BattleObj& battle, uint32_t casterId) {
   const auto caster = GetSpellCasterByObjId(battle, casterId);
   if (!caster) {
-    BattleLogExtension::Error(battle, "BattleIOSvc.{0} battle {1} no valid caster {2}", handler, battle.BattleId(),
-                              casterId);
+    BattleLogExtension::Error(battle, lines.noCaster, battle.BattleId(), casterId);
     return nullptr;
   }
   if (caster->initSide != BattleSide::SideA) {
-    BattleLogExtension::Error(battle, "BattleIOSvc.{0} battle {1} caster {2} invalid side {3}", handler,
-                              battle.BattleId(), casterId, caster->initSide);
+    BattleLogExtension::Error(battle, lines.invalidSide, battle.BattleId(), casterId, caster->initSide);
     return nullptr;
   }
   return caster;
 }
 
-Ptr<BattleSpell> FindSpell(std::string_view handler, const BattleHero& caster, int32_t spellId) {
+Ptr<BattleSpell> FindSpell(const HandlerLines& lines, const BattleHero& caster, int32_t spellId) {
   const auto spell = BattleSpellSvc::GetHeroSpell(caster, spellId);
-  if (!spell) LogRefusal(handler, caster, spellId, "no spell");
+  if (!spell) LogRefusal(lines.noSpell, caster, spellId);
   return spell;
 }
 
-bool CheckManual(std::string_view handler, const BattleHero& caster, const BattleSpell& spell) {
+bool CheckManual(const HandlerLines& lines, const BattleHero& caster, const BattleSpell& spell) {
   if (BattleSpellSvc::IsManualSpell(spell)) return true;
-  LogRefusal(handler, caster, spell.DescId, "no manual active spell");
+  LogRefusal(lines.notManual, caster, spell.DescId);
   return false;
 }
 
@@ -136,8 +158,8 @@ void StopForSuperSpell(BattleHero& caster) {
   }
 }
 
-void AbandonCast(BattleHero& caster, const HeroCastSpellInput& input, std::string_view reason) {
-  LogRefusal(kCast, caster, input.spellId, reason);
+void AbandonCast(BattleHero& caster, const HeroCastSpellInput& input, std::string_view line) {
+  LogRefusal(line, caster, input.spellId);
   OnCastSpellResult(*caster.Battle, input, kRefused);
   DealHeroManualCastFail(*caster.Battle, caster);
 }
@@ -159,7 +181,7 @@ int32_t HandleHeroCastSpellSelectTest(BattleObj& battle, HeroCastSpellSelectTest
   if (!CheckManual(kTest, *caster, *spell)) return OnCastSpellSelectTestFail(battle, input);
 
   if (input.target.heroId == 0 && AimsAtCreature(*spell) && !Aim(*caster, *spell, nullptr, input.target)) {
-    LogRefusal(kTest, *caster, input.spellId, kNoTarget);
+    LogRefusal(kTest.noTarget, *caster, input.spellId);
     return kRefused;  // The one refusal that the view gets no answer to.
   }
 
@@ -169,7 +191,7 @@ int32_t HandleHeroCastSpellSelectTest(BattleObj& battle, HeroCastSpellSelectTest
     return BattleSpellSvc::CheckCastSpellAction(battle, *caster, cast, false, true);
   }();
   if (!castParam) {
-    LogRefusal(kTest, *caster, input.spellId, kCheckFailed);
+    LogRefusal(kTest.checkFailed, *caster, input.spellId);
     return OnCastSpellSelectTestFail(battle, input);
   }
 
@@ -187,12 +209,11 @@ int32_t HandleHeroCastSpellSelectTest(BattleObj& battle, HeroCastSpellSelectTest
 }
 
 int32_t HandleSelectTestKeepingSeed(BattleObj& battle, const HeroCastSpellSelectTestInput& input,
-                                    std::string_view caller) {
+                                    std::string_view seedChangedLine) {
   const int32_t seed = battle.randomSeed;
   const int32_t result = HandleHeroCastSpellSelectTest(battle, input);
   if (battle.randomSeed != seed) {
-    BattleLogExtension::Error(battle, "BattleIOSvc.{0} select test chg randseed {1} -> {2}", caller, seed,
-                              battle.randomSeed);
+    BattleLogExtension::Error(battle, seedChangedLine, seed, battle.randomSeed);
     battle.randomSeed = seed;  // The generator itself stays where the test left it.
   }
   return result;
@@ -208,10 +229,10 @@ void HandleHeroCastSpell(BattleObj& battle, HeroCastSpellInput input) {
 
   if (AimsAtCreature(*spell)) {
     const auto tested = FindLiving(battle, caster->successTestTargetObjId);
-    if (!Aim(*caster, *spell, tested, input.target)) return AbandonCast(*caster, input, kNoTarget);
+    if (!Aim(*caster, *spell, tested, input.target)) return AbandonCast(*caster, input, kCast.noTarget);
   }
   const auto castParam = BattleSpellSvc::CheckCastSpellAction(battle, *caster, input, false, false);
-  if (!castParam) return AbandonCast(*caster, input, kCheckFailed);
+  if (!castParam) return AbandonCast(*caster, input, kCast.checkFailed);
 
   BATTLE_TRACE(battle,
                "BattleIOSvc.HandleHeroCastSpell check success battle {0} caster {1}  pos {2} {3} selecttarget {4} "

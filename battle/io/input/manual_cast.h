@@ -11,9 +11,10 @@ namespace Brask::BattleIOSvc {
 // 0 when the spell can be cast; the battle is then paused. Otherwise -1.
 int32_t HandleHeroCastSpellSelectTest(BattleObj& battle, HeroCastSpellSelectTestInput input);
 
-// The same test, after which a changed `randomSeed` is reported in the name of `caller` and set back.
+// The same test, after which a changed `randomSeed` is set back and reported by `seedChangedLine`, whose
+// placeholders are the old seed and the new one.
 int32_t HandleSelectTestKeepingSeed(BattleObj& battle, const HeroCastSpellSelectTestInput& input,
-                                    std::string_view caller);
+                                    std::string_view seedChangedLine);
 
 // A spell that needs a creature goes to the target of the last successful test, whichever the input names.
 void HandleHeroCastSpell(BattleObj& battle, HeroCastSpellInput input);

@@ -25,6 +25,17 @@ bool HasItsParams(const CSBattleJsonInput& input) {
   return Count(input.Params) >= NeededParams(BattleIOType{input.Type});
 }
 
+// Only the two cast inputs need parameters when replayed.
+void LogReplayCountError(const BattleObj& battle, const CSBattleJsonInput& input) {
+  const size_t count = input.Params.size();
+  if (BattleIOType{input.Type} == BattleIOType::HeroCastSpell) {
+    BattleLogExtension::Error(battle, "BattleIOSvc.HandleReplayInput HeroCastSpell params count:{0} error", count);
+  } else {
+    BattleLogExtension::Error(battle, "BattleIOSvc.HandleReplayInput HeroCastSpellSelectTest params count:{0} error",
+                              count);
+  }
+}
+
 std::string CountError(std::string_view caller, const CSBattleJsonInput& input) {
   return Format("BattleIOSvc.{0} {1} params count:{2} error", caller, BattleIOType{input.Type}, input.Params.size());
 }
@@ -37,13 +48,13 @@ Input ToCastInput(const std::vector<int32_t>& params) {
           .target = {.heroId = AsObjId(At(params, 3)), .posX = At(params, 4), .posZ = At(params, 5)}};
 }
 
-// False for a type that is never recorded.
-bool Apply(BattleObj& battle, const CSBattleJsonInput& input, std::string_view caller) {
+// False for a type that is never recorded. `seedChangedLine` is written when a target test moved the seed.
+bool Apply(BattleObj& battle, const CSBattleJsonInput& input, std::string_view seedChangedLine) {
   switch (BattleIOType{input.Type}) {
     case BattleIOType::SetAutoFight: ServerHandleSetAutoFight(battle, input); return true;
     case BattleIOType::HeroCastSpell: HandleHeroCastSpell(battle, ConvToHeroCastSpellInput(input)); return true;
     case BattleIOType::HeroCastSpellSelectTest:
-      HandleSelectTestKeepingSeed(battle, ConvToCastSpellSelectTestInput(input), caller);
+      HandleSelectTestKeepingSeed(battle, ConvToCastSpellSelectTestInput(input), seedChangedLine);
       return true;
     case BattleIOType::ResumePauseBattle:
       HandleHeroResumePauseBattle(battle, AsObjId(At(input.Params, 0)));
@@ -62,23 +73,21 @@ bool Apply(BattleObj& battle, const CSBattleJsonInput& input, std::string_view c
 }  // namespace
 
 int32_t HandleReplayInput(BattleObj& battle, const CSBattleJsonInput& input) {
-  constexpr std::string_view kCaller = "HandleReplayInput";
   const BattleIOType type{input.Type};
   if (type == BattleIOType::ResumePauseBattle) return 0;
   if (!HasItsParams(input)) {
-    BattleLogExtension::Error(battle, "{0}", CountError(kCaller, input));
+    LogReplayCountError(battle, input);
     return 0;
   }
-  if (Apply(battle, input, kCaller)) return 0;
+  if (Apply(battle, input, "BattleIOSvc.HandleReplayInput select test chg randseed {0} -> {1}")) return 0;
   BattleLogExtension::Error(battle, "BattleIOSvc.HandleReplayInput battle {0} invalid opType {1}", battle.BattleId(),
                             type);
   return -1;
 }
 
 void HandleBattleServerAutoInput(BattleObj& battle, const CSBattleJsonInput& input) {
-  constexpr std::string_view kCaller = "HandleBattleServerAutoInput";
-  if (!HasItsParams(input)) throw IndexError(CountError(kCaller, input));
-  if (Apply(battle, input, kCaller)) return;
+  if (!HasItsParams(input)) throw IndexError(CountError("HandleBattleServerAutoInput", input));
+  if (Apply(battle, input, "BattleIOSvc.HandleBattleServerAutoInput select test chg randseed {0} -> {1}")) return;
   BattleLogExtension::Error(battle, "BattleIOSvc.HandleBattleServerAutoInput invalid opType {0}", input.Type);
 }
 

@@ -39,16 +39,18 @@ std::string Printable(const Payload& payload) {
   return text ? *text : std::string();
 }
 
+// The trace line's placeholder is the request as it came.
 template <class Input>
-Input ReadRequest(std::string_view operation, const Payload& request) {
-  BATTLE_TRACE(nullptr, "BattleIOSvc.{0} json {1}", operation, Printable(request));
+Input ReadRequest(std::string_view requestLine, const Payload& request) {
+  BATTLE_TRACE(nullptr, requestLine, Printable(request));
   return SerializeObj::DeSerialize<Input>(request);
 }
 
+// The trace line's placeholder is the answer as it goes out.
 template <class Output>
-Payload WriteAnswer(std::string_view operation, const Output& output) {
+Payload WriteAnswer(std::string_view answerLine, const Output& output) {
   Payload answer = SerializeObj::Serialize(output);
-  BATTLE_TRACE(nullptr, "BattleIOSvc.{0} prop {1}", operation, Printable(answer));
+  BATTLE_TRACE(nullptr, answerLine, Printable(answer));
   return answer;
 }
 
@@ -161,7 +163,7 @@ CalPropUpHeroInfo SplitBySource(const HeroInfo& hero, const Brask::CalcTeamUpPro
 }  // namespace
 
 Payload CalcHeroProp(const Payload& request) {
-  const auto input = ReadRequest<CalcHeroPropInput>("CalcHeroProp", request);
+  const auto input = ReadRequest<CalcHeroPropInput>("BattleIOSvc.CalcHeroProp json {0}", request);
   const HeroInfo& hero = input.heroInfo;
   CalcHeroPropOutput output{
       .seq = input.seq, .uid = input.uid, .side = input.side, .opType = input.opType, .param = input.param};
@@ -181,11 +183,11 @@ Payload CalcHeroProp(const Payload& request) {
   for (const auto& [spellId, level] : spells) {
     if (SpellDescMgr::Instance().GetConfig(spellId, level)) output.heroSpell.push_back({spellId, level});
   }
-  return WriteAnswer("CalcHeroProp", output);
+  return WriteAnswer("BattleIOSvc.CalcHeroProp prop {0}", output);
 }
 
 Payload CalcHeroSomeSystemProp(const Payload& request) {
-  const auto input = ReadRequest<CalcHeroPropSomeSysInput>("CalcHeroSomeSystemProp", request);
+  const auto input = ReadRequest<CalcHeroPropSomeSysInput>("BattleIOSvc.CalcHeroSomeSystemProp json {0}", request);
   const HeroInfo& hero = input.heroInfo;
   CalcHeroPropSomeSysOutput output{.seq = input.seq, .system = input.system};
 
@@ -202,11 +204,11 @@ Payload CalcHeroSomeSystemProp(const Payload& request) {
       output.heroProp.push_back({ToInt(id), full.GetValue(id) - without.GetValue(id)});
     }
   }
-  return WriteAnswer("CalcHeroProp", output);
+  return WriteAnswer("BattleIOSvc.CalcHeroProp prop {0}", output);
 }
 
 Payload CalcTeamPower(const Payload& request) {
-  auto input = ReadRequest<CalcTeamPowerInput>("CalcTeamPower", request);
+  auto input = ReadRequest<CalcTeamPowerInput>("BattleIOSvc.CalcTeamPower json {0}", request);
   CalcTeamPowerOutput output{.seq = input.seq, .type = input.type};
 
   HeroMilitaryContinuePart::UpdateSideMilitaryAllInfo({.List = input.heroInfos, .AssistList = input.astHeroInfos},
@@ -231,7 +233,7 @@ Payload CalcTeamPower(const Payload& request) {
     output.heroprops.push_back(DescribeTeamHero(hero.Dbhero, prop));
   }
   if (!input.heroInfos.empty()) output.power += GetHonorWallShowPower(input.honorIds);
-  return WriteAnswer("CalcTeamPower", output);
+  return WriteAnswer("BattleIOSvc.CalcTeamPower prop {0}", output);
 }
 
 Payload CalcTeamUpProp(const Payload& request) {
@@ -243,7 +245,7 @@ Payload CalcTeamUpProp(const Payload& request) {
     RewriteLineupPos(hero);
     output.heroInfos.push_back(SplitBySource(hero, input, team, progression));
   }
-  return WriteAnswer("CalcTeamUpProp", output);
+  return WriteAnswer("BattleIOSvc.CalcTeamUpProp prop {0}", output);
 }
 
 void CalcHeroProp(BattleRunnerState& scriptBattle, const Payload& request) {
@@ -268,9 +270,9 @@ void CalcTeamUpPropInput(BattleRunnerState& scriptBattle, const Payload& request
 
 // Equipment has no power of its own, so the answer is always 0.
 void CalcEquipPower(BattleRunnerState& scriptBattle, const Payload& request) {
-  const auto input = ReadRequest<CalcEquipPowerInput>("CalcEquipPower", request);
+  const auto input = ReadRequest<CalcEquipPowerInput>("BattleIOSvc.CalcEquipPower json {0}", request);
   Queue(scriptBattle, BattleIOType::CalcEquipPowerOutput,
-        WriteAnswer("CalcEquipPower", CalcEquipPowerOutput{.seq = input.seq}));
+        WriteAnswer("BattleIOSvc.CalcEquipPower prop {0}", CalcEquipPowerOutput{.seq = input.seq}));
 }
 
 int64_t GetHonorWallShowPower(const std::vector<int32_t>& allHonorIds) {

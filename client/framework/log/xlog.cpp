@@ -1,9 +1,12 @@
 #include "client/framework/log/xlog.h"
 
+#include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 
 #include <array>
+#include <cstdlib>
+#include <memory>
 
 #include "core/containers/list.h"
 #include "core/time/date_time.h"
@@ -36,6 +39,29 @@ void WriteToEngine(XLogType type, const std::string& line, const std::string& me
     case XLogType::Warning: return Engine::LogWarning(message);
     case XLogType::Error: return Engine::LogError(message);
   }
+}
+
+// The parenthesis that the one at `close` ends, or npos.
+size_t OpeningOf(std::string_view text, size_t close) {
+  int32_t depth = 0;
+  for (size_t i = close + 1; i-- > 0;) {
+    if (text[i] == ')') ++depth;
+    if (text[i] == '(' && --depth == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The last place of `separator` outside template arguments and parentheses, or npos.
+size_t LastOutside(std::string_view text, std::string_view separator) {
+  int32_t depth = 0;
+  size_t found = std::string_view::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '<' || c == '(') ++depth;
+    if (c == '>' || c == ')') --depth;
+    if (depth == 0 && text.substr(i, separator.size()) == separator) found = i;
+  }
+  return found;
 }
 
 std::string CallStack() {
@@ -99,9 +125,31 @@ void XLog::Reset() {
 
 std::string XLog::StackFrameToString(void* frame) {
   Dl_info info{};
-  if (!dladdr(frame, &info)) return Format("0x{0:x}", reinterpret_cast<uintptr_t>(frame));
-  const auto offset = static_cast<char*>(frame) - static_cast<char*>(info.dli_fbase);
-  return Format("{0} (at {1}+0x{2:x})", info.dli_sname ? info.dli_sname : "?", info.dli_fname, offset);
+  if (!dladdr(frame, &info) || !info.dli_sname) {
+    return FormatStackFrame(Format("0x{0:x}", reinterpret_cast<uintptr_t>(frame)));
+  }
+  const std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, nullptr),
+                                                        std::free);
+  return FormatStackFrame(readable ? readable.get() : info.dli_sname);
+}
+
+std::string XLog::FormatStackFrame(std::string_view signature, std::string_view file, int32_t line) {
+  std::string_view name = signature;
+  std::string_view parameters;
+  if (const auto close = signature.rfind(')'); close != std::string_view::npos) {
+    if (const auto open = OpeningOf(signature, close); open != std::string_view::npos) {
+      name = signature.substr(0, open);
+      parameters = signature.substr(open + 1, close - open - 1);
+    }
+  }
+  // A template function's signature begins with its return type.
+  if (const auto space = LastOutside(name, " "); space != std::string_view::npos) name.remove_prefix(space + 1);
+  std::string_view type;
+  if (const auto scope = LastOutside(name, "::"); scope != std::string_view::npos) {
+    type = name.substr(0, scope);
+    name.remove_prefix(scope + 2);
+  }
+  return Format("{0}.{1}({2}) (at {3}:{4})", type, name, parameters, file, line);
 }
 
 }  // namespace Brask

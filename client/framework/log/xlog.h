@@ -49,8 +49,11 @@ class XLog {
   // Back to no lines, no loggers and the default settings.
   void Reset();
 
-  // What the platform knows of a return address: its module, the offset in it and, if exported, its function.
+  // A return address as "Type.Method(Parameter types) (at File:Line)". A native frame carries no source position,
+  // so the file is empty and the line 0; an address without a symbol stands in for the method.
   static std::string StackFrameToString(void* frame);
+  // The same text from a function's readable signature, such as "ns::Type::Method(int, char const*) const".
+  static std::string FormatStackFrame(std::string_view signature, std::string_view file = {}, int32_t line = 0);
 
   static constexpr int32_t kDefaultMsgCount = 8000;
   static inline int32_t sMsgCount = kDefaultMsgCount;  // How many lines are kept.

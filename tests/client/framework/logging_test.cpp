@@ -30,6 +30,23 @@ TEST_F(LoggingTest, TheHubKeepsTheLatestLinesAndGivesErrorsTheirStack) {
   EXPECT_THAT(TakeLog(Engine::LogLevel::Warning), ElementsAre("a.b {0}"));
 }
 
+TEST(StackFrameTest, AFrameReadsAsTypeMethodAndParameterTypes) {
+  const struct {
+    std::string_view signature;
+    std::string_view text;
+  } cases[] = {
+      {"Brask::XLog::Log(Brask::XLogType, std::string const&)",
+       "Brask::XLog.Log(Brask::XLogType, std::string const&) (at :0)"},
+      {"void Brask::Sort<int, long>(std::vector<int, std::allocator<int> >&) const",
+       "Brask.Sort<int, long>(std::vector<int, std::allocator<int> >&) (at :0)"},
+      {"(anonymous namespace)::Helper(int (*)(int))", "(anonymous namespace).Helper(int (*)(int)) (at :0)"},
+      {"Brask::Box::operator()(int)", "Brask::Box.operator()(int) (at :0)"},
+      {"main", ".main() (at :0)"},
+  };
+  for (const auto& [signature, text] : cases) EXPECT_EQ(XLog::FormatStackFrame(signature), text) << signature;
+  EXPECT_EQ(XLog::FormatStackFrame("A::B()", "b.cpp", 7), "A.B() (at b.cpp:7)");
+}
+
 TEST_F(LoggingTest, OnlyAConsoleLoggerOfTheErrorLevelKeepsTheEnginesErrors) {
   ConsoleXLogger errors(3);
   ConsoleXLogger warnings(2);

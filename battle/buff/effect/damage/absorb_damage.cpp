@@ -9,12 +9,10 @@
 namespace Brask {
 namespace {
 
-AbsorbDmgInfo& StartSaving(const BuffEffectContext& context, std::string_view logName) {
+// The cover line names the replaced record's buff in its one placeholder.
+AbsorbDmgInfo& StartSaving(const BuffEffectContext& context, std::string_view coverLine) {
   auto& record = context.buff.owner->absorbDmgInfo;
-  if (record) {
-    BATTLE_DEBUG(context.battle, "{0}.DoEffectInner old absorbDmgInfo cover {1}", logName,
-                 record->absorbDmgToSaveBuff->DescId);
-  }
+  if (record) BATTLE_DEBUG(context.battle, coverLine, record->absorbDmgToSaveBuff->DescId);
   record = MakeShared<AbsorbDmgInfo>(AbsorbDmgInfo{.absorbDmgToSaveBuff = Share(context.buff),
                                                    .absorbDmgToSaveRate = context.desc.param1,
                                                    .absorbDmgType = context.desc.param2,
@@ -28,7 +26,7 @@ class BuffEffectAbsorbDmgToSave : public BuffEffectBase {
  public:
   void DoEffectInner(const BuffEffectContext& context, SpellCastParam&, int32_t) const override {
     TraceBuffEffect(context, "BuffEffectAbsorbDmgToSave.DoEffectInner");
-    AbsorbDmgInfo& record = StartSaving(context, "BuffEffectAbsorbDmgToSave");
+    AbsorbDmgInfo& record = StartSaving(context, "BuffEffectAbsorbDmgToSave.DoEffectInner old absorbDmgInfo cover {0}");
     if (const bool capped = context.desc.param4 == 1; capped) {
       record.absorbDmgMax =
           BattleHeroExt::GetProp(*context.buff.caster, CSPropIDType::Atk) * context.desc.param5 / PerMille;
@@ -47,7 +45,8 @@ class BuffEffectAbsorbDmgAndImmune : public BuffEffectBase {
  public:
   void DoEffectInner(const BuffEffectContext& context, SpellCastParam&, int32_t) const override {
     TraceBuffEffect(context, "BuffEffectAbsorbDmgAndImmune.DoEffectInner");
-    AbsorbDmgInfo& record = StartSaving(context, "BuffEffectConditionAbsorbDmgToSave");
+    AbsorbDmgInfo& record =
+        StartSaving(context, "BuffEffectConditionAbsorbDmgToSave.DoEffectInner old absorbDmgInfo cover {0}");
     record.conditionType = context.desc.param4;
     record.conditionParam1 = context.desc.param5;
     record.conditionParam2 = context.desc.param6;

@@ -37,13 +37,13 @@ Shared<HurtDataOne> FixedHit(const BuffEffectContext& context, const BattleHero&
   return hurt;
 }
 
-// The owner, or whoever caused the activating event. None, with an error line, when nobody did.
+// The owner, or whoever caused the activating event. None, with the error line (whose placeholder is the buff's id),
+// when nobody did.
 Ptr<BattleHero> PickVictim(const BuffEffectContext& context, const SpellCastParam& castParam, bool strikesBack,
-                           std::string_view effectName) {
+                           std::string_view noStrikerLine) {
   if (!strikesBack) return context.buff.owner;
   if (castParam.effectTrigger && castParam.effectTrigger->triggerCaster) return castParam.effectTrigger->triggerCaster;
-  BattleLogExtension::Error(context.battle, "{0}.DoEffectInner not effectTrigger.triggerCaster buff:{1}", effectName,
-                            context.buff.DescId);
+  BattleLogExtension::Error(context.battle, noStrikerLine, context.buff.DescId);
   return nullptr;
 }
 
@@ -137,7 +137,8 @@ class BuffEffectDmgByDef : public BuffEffectBase {
  public:
   void DoEffectInner(const BuffEffectContext& context, SpellCastParam& castParam, int32_t hitIdx) const override {
     const NewSpellEffectDesc& desc = context.desc;
-    const auto victim = PickVictim(context, castParam, /*strikesBack=*/desc.param5 == 1, "BuffEffectDmgByDef");
+    const auto victim = PickVictim(context, castParam, /*strikesBack=*/desc.param5 == 1,
+                                   "BuffEffectDmgByDef.DoEffectInner not effectTrigger.triggerCaster buff:{0}");
     if (!victim) return;
 
     BattleHero& caster = *context.buff.caster;
@@ -155,7 +156,8 @@ class BuffEffectDmgByBuffLayer : public BuffEffectBase {
  public:
   void DoEffectInner(const BuffEffectContext& context, SpellCastParam& castParam, int32_t hitIdx) const override {
     const auto& [battle, buff, args, desc] = context;
-    const auto victim = PickVictim(context, castParam, /*strikesBack=*/desc.param4 == 1, "BuffEffectDmgByBuffLayer");
+    const auto victim = PickVictim(context, castParam, /*strikesBack=*/desc.param4 == 1,
+                                   "BuffEffectDmgByBuffLayer.DoEffectInner not effectTrigger.triggerCaster buff:{0}");
     if (!victim) return;
 
     BattleHero& caster = *buff.caster;

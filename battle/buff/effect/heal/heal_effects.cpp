@@ -89,8 +89,16 @@ class BuffEffectPandaHealChain : public BuffEffectBase {
 
     BreakChain(battle, owner, castParam);
     BreakChain(battle, *enemy, castParam);
-    if (owner.pandaHealChain || enemy->pandaHealChain) return LogRefusal(owner, *enemy, "already be chained");
-    if (!SpellBuffSvc::GetBuff(owner, buff.DescId)) return LogRefusal(owner, *enemy, "checkBuff is null");
+    if (owner.pandaHealChain || enemy->pandaHealChain) {
+      return LogRefusal(
+          "BuffEffectPandaHealChain.DoEffectInner target {0}-{1} or chainTarget {2}-{3} already be chained", owner,
+          *enemy);
+    }
+    if (!SpellBuffSvc::GetBuff(owner, buff.DescId)) {
+      return LogRefusal(
+          "BuffEffectPandaHealChain.DoEffectInner target {0}-{1} or chainTarget {2}-{3} checkBuff is null", owner,
+          *enemy);
+    }
 
     const int32_t showBuffId = desc.param4;
     castParam.newBuffAttacker = enemy;
@@ -150,10 +158,9 @@ class BuffEffectPandaHealChain : public BuffEffectBase {
                              BuffRemoveEvent::SpellRemove, castParam.SpellId(), 0);
   }
 
-  static void LogRefusal(const BattleHero& owner, const BattleHero& enemy, std::string_view reason) {
-    BattleLogExtension::Error(owner.Battle,
-                              "BuffEffectPandaHealChain.DoEffectInner target {0}-{1} or chainTarget {2}-{3} {4}",
-                              owner.objId, owner.DescId, enemy.objId, enemy.DescId, reason);
+  // The line's placeholders are the owner's id and row, then the enemy's.
+  static void LogRefusal(std::string_view line, const BattleHero& owner, const BattleHero& enemy) {
+    BattleLogExtension::Error(owner.Battle, line, owner.objId, owner.DescId, enemy.objId, enemy.DescId);
   }
 };
 BRASK_EFFECT(BuffEffectPandaHealChain);

@@ -1,5 +1,6 @@
 // Buff effects that make their owner refuse buffs, effects and spells.
 #include <algorithm>
+#include <string_view>
 
 #include "battle/buff/effect/buff_effect_base.h"
 #include "battle/buff/effect/effect_trace.h"
@@ -16,12 +17,28 @@ namespace {
 // What becomes of the buffs that the owner has already, when it turns immune to their tag.
 enum class PresentBuffs { Kept, Removed };
 
+// The trace lines of one effect class.
+struct TagLines {
+  std::string_view alreadyRun;  // The owner's id and the buff's.
+  std::string_view added;       // The tag.
+  std::string_view released;    // The tag.
+};
+
+constexpr TagLines kSetImmuneStateLines{
+    .alreadyRun = "BuffEffectSetImmuneState.DoEffectInner hero {0} buff {1} already exec",
+    .added = "BuffEffectSetImmuneState.DoEffectInner add {0}",
+    .released = "BuffEffectSetImmuneState.RemoveEffectInner sub {0}"};
+constexpr TagLines kOnlySetImmuneStateLines{
+    .alreadyRun = "BuffEffectOnlySetImmuneState.DoEffectInner hero {0} buff {1} already exec",
+    .added = "BuffEffectOnlySetImmuneState.DoEffectInner add {0}",
+    .released = "BuffEffectOnlySetImmuneState.RemoveEffectInner sub {0}"};
+
 // Each parameter of the row is a tag, and the argument of the same number holds it once it has been counted.
-void CountTags(const BuffEffectContext& context, PresentBuffs present, std::string_view effectName) {
+void CountTags(const BuffEffectContext& context, PresentBuffs present, const TagLines& lines) {
   const auto& [battle, buff, args, desc] = context;
   BattleHero& owner = *buff.owner;
   if (args.execCount != 0) {
-    BATTLE_TRACE(battle, "{0}.DoEffectInner hero {1} buff {2} already exec", effectName, owner.objId, buff.DescId);
+    BATTLE_TRACE(battle, lines.alreadyRun, owner.objId, buff.DescId);
     return;
   }
   const auto tags = ParamsOf(desc);
@@ -30,16 +47,16 @@ void CountTags(const BuffEffectContext& context, PresentBuffs present, std::stri
     if (!HeroImmuneStateSvc::AddState(owner, tag)) continue;
     if (present == PresentBuffs::Removed) SpellBuffSvc::RemoveAllBuffByBuffType2(battle, owner, tag);
     args.Arg(slot) = tags[slot];
-    BATTLE_TRACE(battle, "{0}.DoEffectInner add {1}", effectName, tags[slot]);
+    BATTLE_TRACE(battle, lines.added, tags[slot]);
   }
 }
 
-void ReleaseTags(const BuffEffectContext& context, std::string_view effectName) {
+void ReleaseTags(const BuffEffectContext& context, const TagLines& lines) {
   for (int32_t slot = 0; slot < EffectArgs::ArgCount; ++slot) {
     const int64_t tag = std::exchange(context.args.Arg(slot), 0);
     if (tag <= 0) continue;
     HeroImmuneStateSvc::SubState(*context.buff.owner, static_cast<BuffType2>(tag));
-    BATTLE_TRACE(context.battle, "{0}.RemoveEffectInner sub {1}", effectName, tag);
+    BATTLE_TRACE(context.battle, lines.released, tag);
   }
 }
 
@@ -48,11 +65,11 @@ void ReleaseTags(const BuffEffectContext& context, std::string_view effectName) 
 class BuffEffectSetImmuneState : public BuffEffectBase {
  public:
   void DoEffectInner(const BuffEffectContext& context, SpellCastParam&, int32_t) const override {
-    CountTags(context, PresentBuffs::Removed, "BuffEffectSetImmuneState");
+    CountTags(context, PresentBuffs::Removed, kSetImmuneStateLines);
   }
 
   void RemoveEffectInner(const BuffEffectContext& context) const override {
-    ReleaseTags(context, "BuffEffectSetImmuneState");
+    ReleaseTags(context, kSetImmuneStateLines);
   }
 };
 BRASK_EFFECT(BuffEffectSetImmuneState);
@@ -60,11 +77,11 @@ BRASK_EFFECT(BuffEffectSetImmuneState);
 class BuffEffectOnlySetImmuneState : public BuffEffectBase {
  public:
   void DoEffectInner(const BuffEffectContext& context, SpellCastParam&, int32_t) const override {
-    CountTags(context, PresentBuffs::Kept, "BuffEffectOnlySetImmuneState");
+    CountTags(context, PresentBuffs::Kept, kOnlySetImmuneStateLines);
   }
 
   void RemoveEffectInner(const BuffEffectContext& context) const override {
-    ReleaseTags(context, "BuffEffectOnlySetImmuneState");
+    ReleaseTags(context, kOnlySetImmuneStateLines);
   }
 };
 BRASK_EFFECT(BuffEffectOnlySetImmuneState);
@@ -87,7 +104,10 @@ class BuffEffectImmuneEffect : public BuffEffectBase {
     const bool found =
         ImmuneEffectSvr::AddImmuneEffectCount(*buff.owner, buff.DescId, EffectType{desc.param3},
                                               /*changeCount=*/std::max(desc.param7, 1), /*rate=*/desc.param2, count);
-    TraceRefreshedUses(context, "BuffEffectImmuneEffect", found, count);
+    TraceRefreshedUses(
+        context, "BuffEffectImmuneEffect.RefreshBuffByInner",
+        "BuffEffectImmuneEffect.RefreshBuffByInner:【ERROR】 => AddCount Failed NotFound Hero:{0}-{1}, buffDescId:{2}",
+        found, count);
   }
 
   void RemoveEffectInner(const BuffEffectContext& context) const override {

@@ -104,7 +104,10 @@ class BuffEffectImmuneDeadlyHitNew : public BuffEffectBase {
     int32_t count = 0;
     const bool found = ImmuneDeadlyHitSvr::AddImmuneDeadlyHitCount(*buff.owner, buff.DescId,
                                                                    /*changeCount=*/context.desc.param2, count);
-    TraceRefreshedUses(context, "BuffEffectImmuneDeadlyHitNew", found, count);
+    TraceRefreshedUses(context, "BuffEffectImmuneDeadlyHitNew.RefreshBuffByInner",
+                       "BuffEffectImmuneDeadlyHitNew.RefreshBuffByInner:【ERROR】 => AddCount Failed NotFound "
+                       "Hero:{0}-{1}, buffDescId:{2}",
+                       found, count);
   }
 
   void RemoveEffectInner(const BuffEffectContext& context) const override {
