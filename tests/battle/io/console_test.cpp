@@ -45,6 +45,38 @@ TEST_F(ConsoleTest, CommandsThatNeedABattleSaySo) {
   EXPECT_THAT(scene.TakeErrors(), ElementsAre("ILGmCmdSvc.AddProp invalid prop id x"));
 }
 
+TEST_F(ConsoleTest, AWordThatIsNoNumberIsNamedInTheError) {
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"addatk x", "ILGmCmdSvc.AddAttack invalid attack x"},
+      {"addEnergyRate y", "ILGmCmdSvc.AddEnergyRate invalid addRate y"},
+      {"addprop o 1 1", "ILGmCmdSvc.AddProp invalid objId id o"},
+      {"addprop 1 1 v", "ILGmCmdSvc.AddProp invalid add value v"},
+      {"addbuff c 1 1 1 1", "ILGmCmdSvc.AddBuff invalid casterObjId id c"},
+      {"addbuff 1 t 1 1 1", "ILGmCmdSvc.AddBuff invalid targetObjId Id t"},
+      {"addbuff 1 1 1 l 1", "ILGmCmdSvc.AddBuff invalid buff level l"},
+      {"addbuff 1 1 1 1 d", "ILGmCmdSvc.AddBuff invalid time d"},
+      {"delbuff o 1", "ILGmCmdSvc.DelBuff invalid objId id o"},
+      {"delbuff 1 b", "ILGmCmdSvc.DelBuff invalid buff Id b"},
+      {"addmonster m", "ILGmCmdSvc.AddMonster invalid mosnter id m"},
+      {"DeleteHero h", "ILGmCmdSvc.DeleteHero invalid mosnter id h"},
+      {"nextCastSpell o 1", "ILGmCmdSvc.NextCastSpell invalid cmdParams objId id o"},
+      {"nextCastSpell 1 s", "ILGmCmdSvc.NextCastSpell invalid cmdParams spell id s"},
+  };
+  for (const auto& [line, error] : cases) {
+    EXPECT_EQ(Type(line), -1) << line;
+    EXPECT_THAT(scene.TakeErrors(), ElementsAre(error)) << line;
+  }
+  for (const auto& [line, error] : {std::pair{"addatk 1", "ILGmCmdSvc.AddAttack invalid battle"},
+                                    {"addEnergyRate 1", "ILGmCmdSvc.AddEnergyRate invalid battle"},
+                                    {"delbuff 1 1", "ILGmCmdSvc.DelBuff invalid battle"}}) {
+    EXPECT_EQ(Type(line), -1) << line;
+    EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr(error))) << line;
+  }
+}
+
 TEST_F(ConsoleTest, ACommandArrivesAsAnInputAndIsNotRecorded) {
   auto& hero = scene.Hero();
   auto& enemy = scene.Monster();

@@ -8,9 +8,11 @@
 namespace Brask {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 using IO = BattleIOType;
 
 class InputTest : public IoTest {
@@ -77,7 +79,10 @@ TEST_F(InputTest, RefusalsAreAnsweredAndOnlyCastsAreKept) {
     scene.ClearOutputs();
     Preview(refused.caster, refused.spellId);
     Cast(refused.caster, refused.spellId);
-    EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr(refused.reason), HasSubstr(refused.reason)));
+    EXPECT_THAT(
+        scene.TakeErrors(),
+        ElementsAre(AllOf(StartsWith("BattleIOSvc.HandleHeroCastSpellSelectTest battle "), HasSubstr(refused.reason)),
+                    AllOf(StartsWith("BattleIOSvc.HandleHeroCastSpell battle "), HasSubstr(refused.reason))));
     EXPECT_EQ(LastOutput<CastSpellSelectTestResultOutput>(IO::CastSpellSelectTestResult).ret, -1);
     EXPECT_EQ(LastOutput<CastSpellResultOutput>(IO::CastSpellResult).ret, -1);
   }
