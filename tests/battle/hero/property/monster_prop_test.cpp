@@ -12,6 +12,7 @@
 #include "config/hero/hero_bonus_desc.h"
 #include "config/hero/hero_star_desc.h"
 #include "config/world/mainland_rule_desc.h"
+#include "core/base/format.h"
 #include "tests/battle/hero/property/property_test.h"
 
 namespace Brask {
@@ -21,6 +22,7 @@ using namespace BattlePropCalcSvc;
 using namespace CalculatePlayerPropUtils;
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::HasSubstr;
 
 class MonsterPropTest : public PropertyTest {
  protected:
@@ -214,6 +216,25 @@ TEST_F(MonsterPropTest, OnlyARaceAdvantageIsScaled) {
 
   caster.DescId = CommDefine::DmgCalcNpcObjID;
   EXPECT_EQ(GetRaceCounterDamage(caster, target), 1000);
+}
+
+TEST_F(MonsterPropTest, TheRaceTraceShowsTheCounterPropertiesOnlyWhenRead) {
+  AddRow(RaceDamageCounterDesc{.race = 1}).dstRace[2] = {1200, 1000};
+  auto& caster = scene.Hero({.props = {{DoProCounterRate, 100}}});
+  auto& target = scene.Monster({.props = {{BeProCounterRate, 50}}, .race = RaceType::Shen});
+  auto& stranger = scene.Monster({.race = RaceType::Max});
+  BattleSwitches::_logLevel = BattleConst::LLTrace;
+  scene.log.Clear();
+
+  GetRaceCounterDamage(caster, target);
+  GetRaceCounterDamage(caster, stranger);
+  const std::string line =
+      "BattlePropCalcSvc.GetRaceCounterDamage caster {0} target {1} dmgRate {2} doRate {3} beRate {4}";
+
+  EXPECT_THAT(scene.log.Lines(LogLevel::Trace),
+              ElementsAre(EndsWith(Format(line, caster.objId, target.objId, 1254, 100, 50)),
+                          EndsWith(Format(line, caster.objId, stranger.objId, 1000, 0, 0))));
+  EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr("invalid target race")));
 }
 
 TEST_F(MonsterPropTest, DamageTypeAndRolePickTheRate) {
