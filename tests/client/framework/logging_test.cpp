@@ -39,7 +39,7 @@ TEST(StackFrameTest, AFrameReadsAsTypeMethodAndParameterTypes) {
        "Brask::XLog.Log(Brask::XLogType, std::string const&) (at :0)"},
       {"void Brask::Sort<int, long>(std::vector<int, std::allocator<int> >&) const",
        "Brask.Sort<int, long>(std::vector<int, std::allocator<int> >&) (at :0)"},
-      {"(anonymous namespace)::Helper(int (*)(int))", "(anonymous namespace).Helper(int (*)(int)) (at :0)"},
+      {"(anonymous namespace)::Round(int (*)(int))", "(anonymous namespace).Round(int (*)(int)) (at :0)"},
       {"Brask::Box::operator()(int)", "Brask::Box.operator()(int) (at :0)"},
       {"main", ".main() (at :0)"},
   };
