@@ -118,21 +118,25 @@ int64_t GetRaceCounterDamage(const BattleHero& caster, const BattleHero& target)
                               caster.DescId, caster.name, caster.race);
     return PerMille;
   }
-  const auto counter = CounterAgainst(*row, target.race);
-  if (!counter) {
+  int64_t rate = PerMille;
+  if (const auto counter = CounterAgainst(*row, target.race)) {
+    rate = counter->damage;
+  } else {
     BattleLogExtension::Error(caster.Battle,
                               "BattlePropCalcSvc.GetRaceCounterDamage invalid target race {0}, use default value 1000",
                               target.race);
-    return PerMille;
   }
 
-  // Only an advantage is scaled.
-  const int64_t boost = caster.prop.GetValue(DoProCounterRate);
-  const int64_t resist = target.prop.GetValue(BeProCounterRate);
-  int64_t rate = counter->damage;
-  if (rate > PerMille) rate = (boost + PerMille) * rate * (PerMille - resist) / (PerMille * PerMille);
+  // Only an advantage is scaled; the trace shows 0 for the properties that were not read.
+  int64_t boost = 0;
+  int64_t resist = 0;
+  if (rate > PerMille) {
+    boost = caster.prop.GetValue(DoProCounterRate);
+    resist = target.prop.GetValue(BeProCounterRate);
+    rate = (boost + PerMille) * rate * (PerMille - resist) / (PerMille * PerMille);
+  }
   BATTLE_TRACE(caster.Battle,
-               "BattlePropCalcSvc.GetRaceCounterDamage caster {0} target {1} rate {2} doCounter {3} beCounter {4}",
+               "BattlePropCalcSvc.GetRaceCounterDamage caster {0} target {1} dmgRate {2} doRate {3} beRate {4}",
                caster.objId, target.objId, rate, boost, resist);
   return rate;
 }

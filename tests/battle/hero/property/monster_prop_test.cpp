@@ -2,9 +2,12 @@
 
 #include <functional>
 #include <set>
+#include <string>
 
 #include "battle/hero/property/monster_prop_calc.h"
 #include "battle/hero/property/race_counts.h"
+#include "battle/host/state/battle_const.h"
+#include "battle/host/state/battle_switches.h"
 #include "config/battle/monster_dyn_desc.h"
 #include "config/battle/monster_prop_desc.h"
 #include "config/battle/race_damage_counter_desc.h"
@@ -214,6 +217,32 @@ TEST_F(MonsterPropTest, OnlyARaceAdvantageIsScaled) {
 
   caster.DescId = CommDefine::DmgCalcNpcObjID;
   EXPECT_EQ(GetRaceCounterDamage(caster, target), 1000);
+}
+
+TEST_F(MonsterPropTest, TheRaceCounterTraceShowsOnlyThePropertiesItRead) {
+  auto& counter = AddRow(RaceDamageCounterDesc{.race = 1}).dstRace[2];
+  auto& caster = scene.Hero({.props = {{DoProCounterRate, 100}}});
+  auto& target = scene.Monster({.props = {{BeProCounterRate, 50}}, .race = RaceType::Shen});
+  auto& stranger = scene.Monster({.props = {{BeProCounterRate, 50}}, .race = RaceType::Max});
+  const auto line = [&](const BattleHero& to, const std::string& rest) {
+    return "BattlePropCalcSvc.GetRaceCounterDamage caster " + std::to_string(caster.objId) + " target " +
+           std::to_string(to.objId) + rest;
+  };
+  BattleSwitches::_logLevel = BattleConst::LLTrace;
+  scene.log.Clear();
+
+  counter = {1200, 1000};
+  GetRaceCounterDamage(caster, target);
+  counter = {800, 1000};
+  GetRaceCounterDamage(caster, target);
+  GetRaceCounterDamage(caster, stranger);
+
+  EXPECT_THAT(scene.log.Lines(LogLevel::Trace),
+              ElementsAre(EndsWith(line(target, " dmgRate 1254 doRate 100 beRate 50")),
+                          EndsWith(line(target, " dmgRate 800 doRate 0 beRate 0")),
+                          EndsWith(line(stranger, " dmgRate 1000 doRate 0 beRate 0"))));
+  EXPECT_THAT(scene.TakeErrors(),
+              ElementsAre(EndsWith("GetRaceCounterDamage invalid target race Max, use default value 1000")));
 }
 
 TEST_F(MonsterPropTest, DamageTypeAndRolePickTheRate) {
