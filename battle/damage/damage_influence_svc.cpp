@@ -35,12 +35,10 @@ int32_t FindNode(const DamageInfluenceFactor& factor, uint32_t buffObjId, int32_
   return -1;
 }
 
-// None, with an error line, for an invalid type.
-Ptr<DamageInfluenceFactor> FactorFor(std::string_view operation, BattleHero& hero, DamageInfluenceType infType) {
+// None, with the error line `invalidType` (its {0} is the type), for an invalid type.
+Ptr<DamageInfluenceFactor> FactorFor(std::string_view invalidType, BattleHero& hero, DamageInfluenceType infType) {
   const auto factor = BattleDamageInfluenceSvc::GetDmgInfluenceFactor(hero, infType);
-  if (!factor) {
-    BattleLogExtension::Error(hero.Battle, "BattleDamageInfluenceSvc.{0} invalid opType {1}", operation, infType);
-  }
+  if (!factor) BattleLogExtension::Error(hero.Battle, invalidType, infType);
   return factor;
 }
 
@@ -73,11 +71,11 @@ Ptr<DamageInfluenceFactor> GetDmgInfluenceFactor(BattleHero& hero, DamageInfluen
 }
 
 bool AddDamageInfluence(BattleHero& hero, DamageInfluenceType infType, const Shared<DamageInfluenceNode>& node) {
-  const auto factor = FactorFor("AddDamageInfluence", hero, infType);
+  const auto factor = FactorFor("BattleDamageInfluenceSvc.AddDamageInfluence invalid opType {0}", hero, infType);
   if (!factor) return false;
   if (Count(factor->infList) >= MaxNodesPerType) {
-    BattleLogExtension::Error(hero.Battle, "BattleDamageInfluenceSvc.AddDamageInfluence opType {0} too many, limit {1}",
-                              infType, MaxNodesPerType);
+    BattleLogExtension::Error(hero.Battle, "BattleDamageInfluenceSvc.AddDamageInfluence opType {0} too many, limit 10",
+                              infType);
     return false;
   }
   if (FindNode(*factor, node->buffObjId, node->index) >= 0) return false;
@@ -87,7 +85,7 @@ bool AddDamageInfluence(BattleHero& hero, DamageInfluenceType infType, const Sha
 }
 
 void RemoveDamageInfluence(BattleHero& hero, DamageInfluenceType infType, uint32_t buffObjId, int32_t effectIdx) {
-  const auto factor = FactorFor("RemoveDamageInfluence", hero, infType);
+  const auto factor = FactorFor("BattleDamageInfluenceSvc.RemoveDamageInfluence invalid opType {0}", hero, infType);
   if (!factor) return;
   const int32_t position = FindNode(*factor, buffObjId, effectIdx);
   if (position >= 0) RemoveAt(factor->infList, position);
@@ -95,7 +93,7 @@ void RemoveDamageInfluence(BattleHero& hero, DamageInfluenceType infType, uint32
 
 Shared<DamageInfluenceNode> GetDamageInfluence(BattleHero& hero, DamageInfluenceType infType, uint32_t buffObjId,
                                                int32_t effectIdx) {
-  const auto factor = FactorFor("GetDamageInfluence", hero, infType);
+  const auto factor = FactorFor("BattleDamageInfluenceSvc.GetDamageInfluence invalid opType {0}", hero, infType);
   if (!factor) return nullptr;
   const int32_t position = FindNode(*factor, buffObjId, effectIdx);
   return position >= 0 ? factor->infList[position] : nullptr;

@@ -24,11 +24,12 @@ constexpr int32_t kMaxSpecialPairs = 32;
 constexpr int32_t kIdsPerHero = 100;
 
 enum class SpecialStatisticsType : int32_t {
+  None = 0,
   MaxBuffLayer = 1,
   DmgTargetBuffType = 2,
   DmgCritical = 3,
   Steal = 4,
-  HurtByOther = 5,
+  OnHurtByOther = 5,
   ManualSpellKill = 6,
   ManualSpellHeal = 7,
   ManualSpellSelect = 8,
@@ -109,7 +110,7 @@ void StatistMaxBuffLayer(BattleBuff& buff) {
 }
 
 void StatistOnHurtByOther(BattleHero& bearer, const HurtDataOne& hurt) {
-  AddToFirstSlot(bearer, SpecialStatisticsType::HurtByOther, -hurt.damage);
+  AddToFirstSlot(bearer, SpecialStatisticsType::OnHurtByOther, -hurt.damage);
 }
 
 void StatistSteal(BattleHero& hero, const HurtDataOne& heal) {

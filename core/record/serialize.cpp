@@ -16,12 +16,12 @@ Payload SerializeRecord(const ValueType& type, const void* record) {
   return JsonSerialize::SerializeValue(type, record);
 }
 
-void DeserializeRecord(const ValueType& type, const Payload& payload, void* record, std::string_view operation) {
+void DeserializeRecord(const ValueType& type, const Payload& payload, void* record, std::string_view emptyPayload) {
   if (const auto* bytes = std::get_if<Bytes>(&payload)) return BinSerialize::DeserializeClass(type, *bytes, record);
   if (const auto* text = std::get_if<std::string>(&payload)) {
     return JsonSerialize::DeserializeValue(type, *text, record);
   }
-  throw ArgumentError(Format("{0} param Type:{1} error,only string or byte[]", operation, "null"));
+  throw ArgumentError(Format(emptyPayload, "null"));
 }
 
 }  // namespace Brask::SerializeObj

@@ -17,8 +17,8 @@ void Reset();
 
 Payload SerializeRecord(const ValueType& type, const void* record);
 
-// Throws if the payload is damaged, or holds nothing; that error names `operation`.
-void DeserializeRecord(const ValueType& type, const Payload& payload, void* record, std::string_view operation);
+// Throws if the payload is damaged, or holds nothing; then the message is `emptyPayload`, whose {0} is "null".
+void DeserializeRecord(const ValueType& type, const Payload& payload, void* record, std::string_view emptyPayload);
 
 template <RecordStruct T>
 Payload Serialize(const T& record) {
@@ -28,7 +28,7 @@ Payload Serialize(const T& record) {
 template <RecordStruct T>
 T DeSerialize(const Payload& payload) {
   T record{};
-  DeserializeRecord(TypeOf<T>(), payload, &record, "DeSerialize");
+  DeserializeRecord(TypeOf<T>(), payload, &record, "DeSerialize param Type:{0} error,only string or byte[]");
   return record;
 }
 
@@ -41,7 +41,7 @@ Payload NoIL_Serialize(const T& record) {
 template <RecordStruct T>
 T NoIL_DeSerialize(const Payload& payload) {
   T record{};
-  DeserializeRecord(TypeOf<T>(), payload, &record, "NoIL_DeSerialize");
+  DeserializeRecord(TypeOf<T>(), payload, &record, "NoIL_DeSerialize param Type:{0} error,only string or byte[]");
   return record;
 }
 

@@ -1,6 +1,7 @@
 // The base damage: attack against defence, and the standing rates of both creatures.
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "battle/damage/damage_calc.h"
 #include "battle/damage/formula/hit.h"
@@ -40,16 +41,20 @@ struct OpposedRates {
   }
 };
 
-int64_t ReadCheckedRate(const BattleHero& hero, Prop id) {
-  const int64_t rate = BattleHeroExt::GetProp(hero, id);
-  if (rate + PerMille < 0) {
-    BattleLogExtension::Error(hero.Battle, "BattleDamageCalc.CalBaseSpellDamage:【ERROR】-> Prop:{0} Can't < -1000",
-                              id);
-  }
+// A rate below -1000 is only reported; it is used as it is.
+struct CheckedRate {
+  Prop id;
+  std::string_view belowFloor;  // The error line when the rate is below -1000.
+};
+
+int64_t ReadCheckedRate(const BattleHero& hero, const CheckedRate& checked) {
+  const int64_t rate = BattleHeroExt::GetProp(hero, checked.id);
+  if (rate + PerMille < 0) BattleLogExtension::Error(hero.Battle, checked.belowFloor);
   return rate;
 }
 
-int64_t NonNormalRate(const BattleHero& hero, const ISpellObj& spellObj, Prop unlessNormal, Prop unlessManualToo) {
+int64_t NonNormalRate(const BattleHero& hero, const ISpellObj& spellObj, const CheckedRate& unlessNormal,
+                      const CheckedRate& unlessManualToo) {
   if (BattleSpellSvc::IsNormalSpell(spellObj)) return 0;
   const int64_t rate = ReadCheckedRate(hero, unlessNormal);
   return BattleSpellSvc::IsManualSpell(spellObj) ? rate : rate + ReadCheckedRate(hero, unlessManualToo);
@@ -179,11 +184,21 @@ int64_t GetSpeciesDmgRate(const BattleHero& caster, const BattleHero& target) {
 }
 
 int64_t GetPropDmgRate(const BattleHero& caster, const ISpellObj& spellObj) {
-  return NonNormalRate(caster, spellObj, Prop::NotNormalSpellDmgRate, Prop::NotNormalAndMulSpellDmgRate);
+  return NonNormalRate(
+      caster, spellObj,
+      {Prop::NotNormalSpellDmgRate,
+       "BattleDamageCalc.CalBaseSpellDamage:【ERROR】-> Prop:NotNormalSpellDmgRate Can't < -1000"},
+      {Prop::NotNormalAndMulSpellDmgRate,
+       "BattleDamageCalc.CalBaseSpellDamage:【ERROR】-> Prop:NotNormalAndMulSpellDmgRate Can't < -1000"});
 }
 
 int64_t GetPropUnDmgRate(const BattleHero& target, const ISpellObj& spellObj) {
-  return NonNormalRate(target, spellObj, Prop::NotNormalSpellUnDmgRate, Prop::NotNormalAndMulSpellUnDmgRate);
+  return NonNormalRate(
+      target, spellObj,
+      {Prop::NotNormalSpellUnDmgRate,
+       "BattleDamageCalc.CalBaseSpellDamage:【ERROR】-> Prop:NotNormalSpellUnDmgRate Can't < -1000"},
+      {Prop::NotNormalAndMulSpellUnDmgRate,
+       "BattleDamageCalc.CalBaseSpellDamage:【ERROR】-> Prop:NotNormalAndMulSpellUnDmgRate Can't < -1000"});
 }
 
 int64_t CalBaseSpellDamage(BattleObj& battle, BattleHero& caster, BattleHero& target, SpellCastParam& castParam,

@@ -119,13 +119,18 @@ int64_t GetRaceCounterDamage(const BattleHero& caster, const BattleHero& target)
     return PerMille;
   }
   int64_t rate = PerMille;
-  int64_t boost = 0;  // Traced as 0 unless read.
-  int64_t resist = 0;
-  if (const auto counter = CounterAgainst(*row, target.race); !counter) {
+  if (const auto counter = CounterAgainst(*row, target.race)) {
+    rate = counter->damage;
+  } else {
     BattleLogExtension::Error(caster.Battle,
                               "BattlePropCalcSvc.GetRaceCounterDamage invalid target race {0}, use default value 1000",
                               target.race);
-  } else if (rate = counter->damage; rate > PerMille) {  // Only an advantage is scaled.
+  }
+
+  // Only an advantage is scaled; the trace shows 0 for the properties that were not read.
+  int64_t boost = 0;
+  int64_t resist = 0;
+  if (rate > PerMille) {
     boost = caster.prop.GetValue(DoProCounterRate);
     resist = target.prop.GetValue(BeProCounterRate);
     rate = (boost + PerMille) * rate * (PerMille - resist) / (PerMille * PerMille);

@@ -17,7 +17,9 @@ std::atomic<UseInterpType> UseInterpT = UseInterpType::ILRunTime;
 // One call on its way out. Its native arguments live only until it returns.
 class Call {
  public:
-  Call(std::string_view name, const InvokeArgs& args) : name_(name), args_(args) {}
+  // `paramsError` is the message for arguments that do not fit the name.
+  Call(std::string_view name, const InvokeArgs& args, std::string_view paramsError = {})
+      : name_(name), args_(args), paramsError_(paramsError) {}
 
   void Expect(size_t count) const {
     if (args_.size() != count) ThrowWrongArguments();
@@ -41,12 +43,11 @@ class Call {
   }
 
  private:
-  [[noreturn]] void ThrowWrongArguments() const {
-    throw ArgumentError(Format("MonoInterp Invoke {0} params error", name_));
-  }
+  [[noreturn]] void ThrowWrongArguments() const { throw ArgumentError(std::string(paramsError_)); }
 
   std::string name_;
   const InvokeArgs& args_;
+  std::string_view paramsError_;
 };
 
 InvokeResult SendInputMsg(const Call& call) {
@@ -107,20 +108,21 @@ InvokeResult WithoutArguments(const Call& call) { return call.Run({}); }
 struct Marshaller {
   std::string_view name;
   InvokeResult (*marshal)(const Call&);
+  std::string_view paramsError;
 };
 
 constexpr Marshaller kMarshallers[] = {
-    {"SendInputMsg", SendInputMsg},
-    {"SetMonoLogLevel", SetMonoLogLevel},
-    {"SetFileContent", SetFileContent},
-    {"OnILRuntimeInitFinished", OnILRuntimeInitFinished},
-    {"SetConfigParams", SetConfigParams},
-    {"SetGridMapFileContent", SetGridMapFileContent},
-    {"GetOutAllAIViewEventSerialize", GetText},
-    {"GetFileList", GetText},
-    {"GetGridMapList", GetText},
-    {"StaticInit", WithoutArguments},
-    {"Update", WithoutArguments},
+    {"SendInputMsg", SendInputMsg, "MonoInterp Invoke SendInputMsg params error"},
+    {"SetMonoLogLevel", SetMonoLogLevel, "MonoInterp Invoke SetMonoLogLevel params error"},
+    {"SetFileContent", SetFileContent, "MonoInterp Invoke SetFileContent params error"},
+    {"OnILRuntimeInitFinished", OnILRuntimeInitFinished, "MonoInterp Invoke OnILRuntimeInitFinished params error"},
+    {"SetConfigParams", SetConfigParams, "MonoInterp Invoke SetConfigParams params error"},
+    {"SetGridMapFileContent", SetGridMapFileContent, "MonoInterp Invoke SetGridMapFileContent params error"},
+    {"GetOutAllAIViewEventSerialize", GetText, "MonoInterp Invoke GetOutAllAIViewEventSerialize params error"},
+    {"GetFileList", GetText, "MonoInterp Invoke GetFileList params error"},
+    {"GetGridMapList", GetText, "MonoInterp Invoke GetGridMapList params error"},
+    {"StaticInit", WithoutArguments, {}},  // Any arguments will do.
+    {"Update", WithoutArguments, {}},
 };
 
 }  // namespace
@@ -131,7 +133,7 @@ InvokeResult MonoInterp::Invoke(std::string_view methodName, const std::optional
   if (!args) return WithoutArguments(Call(name, {}));
 
   for (const Marshaller& marshaller : kMarshallers) {
-    if (marshaller.name == name) return marshaller.marshal(Call(name, *args));
+    if (marshaller.name == name) return marshaller.marshal(Call(name, *args, marshaller.paramsError));
   }
   throw ArgumentError(Format("MonoInterp Invoke MethodName:{0} error", methodName));
 }

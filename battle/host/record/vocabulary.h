@@ -26,6 +26,9 @@ BRASK_ENUM(EffectAreaType, None = 0, P2P = 1, Circle = 2, Rect = 3, Sector = 4, 
            ZAxlesRange = 12, BulletRect = 13, CasterFrontCircle = 14, MultiBulletRect = 15, MultiRectCircle = 16,
            VariableRect = 17, Ring = 18, Max = 19);
 
+// How a spell effect treats a large summon made of body units (the row's `CountLargeSummoner`).
+BRASK_ENUM(CountLargeSummoner, None = 0, MoreEffectByHitCount = 1, OnceEffectBody = 2, TriggerOnceEffect = 3);
+
 // The kind of a buff.
 BRASK_ENUM(BuffType, None = 0, Positive = 1, Negative = 2, Damage = 3, Control = 4, Shield = 5, DissolveHeal = 6,
            ListenHurt = 97, ShowCd = 98, Other = 99);

@@ -4,6 +4,7 @@
 #include "battle/buff/state/battle_buff.h"
 #include "battle/hero/state/battle_hero.h"
 #include "battle/host/battle_log.h"
+#include "battle/host/record/vocabulary.h"
 #include "battle/spell/state/cast_param.h"
 #include "battle/spell/target/target_select.h"
 #include "config/battle/spell_effect_desc.h"
@@ -11,9 +12,6 @@
 
 namespace Brask::BattleSpellSvc {
 namespace {
-
-// A row's `CountLargeSummoner`.
-enum class BodyRule { Ignore = 0, TakeTurns = 1, OncePerUnit = 2, OncePerTriggerUnit = 3 };
 
 Shared<EffectTarget> AsTarget(Ptr<BattleHero> unit, const NewSpellEffectDesc& desc) {
   return TargetSelectSvc::BattleHeroToEffectTarget(unit, EffectTargetType{desc.targetType});
@@ -92,18 +90,18 @@ void DoEffectSpellOrBuff(const BattleHero& target, const NewSpellEffectDesc& des
 
 const EffectTargetList& CheckTargetIsBigBodySummon(const NewSpellEffectDesc& desc, EffectTargetList& targets,
                                                    const SpellCastParam& castParam, EffectTargetList& expanded) {
-  const BodyRule rule{desc.CountLargeSummoner};
-  if (rule == BodyRule::OncePerUnit) return expanded = DoOnceEffectBody(desc, targets);
-  if (rule == BodyRule::OncePerTriggerUnit) DoTriggerOnceEffect(desc, targets, castParam);
+  const CountLargeSummoner rule{desc.CountLargeSummoner};
+  if (rule == CountLargeSummoner::OnceEffectBody) return expanded = DoOnceEffectBody(desc, targets);
+  if (rule == CountLargeSummoner::TriggerOnceEffect) DoTriggerOnceEffect(desc, targets, castParam);
   return targets;
 }
 
 void CheckBodyChangeTarget(Ptr<BattleHero>& target, const NewSpellEffectDesc& desc, BattleHero& caster,
                            const SpellCastParam& castParam) {
-  const BodyRule rule{desc.CountLargeSummoner};
-  if (rule <= BodyRule::Ignore || !target || (target->Body.empty() && !target->isBodyHero)) return;
+  const CountLargeSummoner rule{desc.CountLargeSummoner};
+  if (rule <= CountLargeSummoner::None || !target || (target->Body.empty() && !target->isBodyHero)) return;
 
-  if (rule == BodyRule::TakeTurns) DoEffectSpellOrBuff(*target, desc, caster, castParam);
+  if (rule == CountLargeSummoner::MoreEffectByHitCount) DoEffectSpellOrBuff(*target, desc, caster, castParam);
   if (target->isBodyHero) target = target->creator;
 }
 

@@ -120,7 +120,7 @@ bool CheckFriendSameJobNum(BattleHero& caster, int32_t profType, int32_t thresho
   }
 }
 
-bool CheckLineProfTypeHeroNum(const BattleHero& caster, int32_t profType, int32_t atLeast) {
+bool CheckLineProfTypeHeroNumGE(const BattleHero& caster, int32_t profType, int32_t atLeast) {
   const BattleObj& battle = *caster.Battle;
   if (caster.initSide == BattleSide::SideA) return CountInLineUp(battle.initBattleData->HerosA, profType) >= atLeast;
   if (caster.initSide != BattleSide::SideB) return false;

@@ -30,7 +30,7 @@ bool CheckSummonCount(const BattleHero& caster, Ptr<const BattleHero> target, in
 bool CheckFriendSameJobNum(BattleHero& caster, int32_t profType, int32_t threshold, int32_t test);
 
 // Counts the line-up of the record. For monsters it counts both sides; recorded battles depend on it.
-bool CheckLineProfTypeHeroNum(const BattleHero& caster, int32_t profType, int32_t atLeast);
+bool CheckLineProfTypeHeroNumGE(const BattleHero& caster, int32_t profType, int32_t atLeast);
 
 // Always draws, and a draw equal to the chance passes.
 bool CheckOddsDoubleByHpRate(BattleObj& battle, const BattleHero& target, int32_t chance, int32_t doubledBelowHpRate);

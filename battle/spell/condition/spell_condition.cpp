@@ -283,7 +283,7 @@ bool CheckConditionInner(BattleObj& battle, BattleHero& caster, Ptr<BattleHero> 
     case Type::SummonId: return HasLivingSummon(caster, p2) == (p1 != 0);
     case Type::SummonCheck: return CheckSummonCount(caster, target, p1, p2, p3);
     case Type::FriendSameJobNum: return CheckFriendSameJobNum(caster, p1, p2, p3);
-    case Type::LineProfTypeHeroNumGE: return CheckLineProfTypeHeroNum(caster, p1, p2);
+    case Type::LineProfTypeHeroNumGE: return CheckLineProfTypeHeroNumGE(caster, p1, p2);
 
     // Chance and the battle.
     case Type::OddsDoubleByHpRate: return target && CheckOddsDoubleByHpRate(battle, *target, p1, p2);

@@ -8,6 +8,7 @@
 #include "battle/hero/rules/living.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/battle_obj_ext.h"
+#include "battle/host/record/vocabulary.h"
 #include "battle/spell/cast/effect_dispatch.h"
 #include "battle/spell/cast/multi_condition.h"
 #include "battle/spell/condition/condition_type.h"
@@ -30,8 +31,6 @@ namespace {
 
 using BattleHeroSvc::AppendLiving;
 using BattleHeroSvc::Living;
-
-constexpr int32_t kNeverForced = 2;  // As a row's `CountLargeSummoner`.
 
 void KeepByConditionSet(BattleObj& battle, BattleHero& caster, int32_t setId, Ptr<SpellCastParam> cast,
                         HeroList& list) {
@@ -78,7 +77,7 @@ Ptr<BattleHero> ForcedTarget(const BattleObj& battle, const EffectArgs& args, co
 void DoForceTargetByEffectIdx(const BattleObj& battle, const SpellCastParam& cast, const NewSpellEffectDesc& desc,
                               HeroList& list) {
   if (!cast.spellObj || Count(cast.spellObj->EffectArgs) < desc.effectNo) return;
-  if (desc.CountLargeSummoner == kNeverForced) return;
+  if (CountLargeSummoner{desc.CountLargeSummoner} == CountLargeSummoner::OnceEffectBody) return;
   for (const auto& args : cast.spellObj->EffectArgs) {
     if (args->effectType != desc.effectType || args->index != desc.effectNo) continue;
     if (const auto forced = ForcedTarget(battle, *args, desc)) list.insert(list.begin(), forced);

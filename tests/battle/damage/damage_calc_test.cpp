@@ -1,3 +1,5 @@
+#include <string>
+
 #include "battle/damage/damage_snapshot.h"
 #include "battle/host/record/statistics_records.h"
 #include "config/battle/race_damage_counter_desc.h"
@@ -8,6 +10,7 @@ namespace Brask {
 namespace {
 
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
 
 class DamageCalcTest : public DamageTest {};
@@ -152,6 +155,17 @@ TEST_F(DamageCalcTest, ARateBelowMinus1000IsLoggedAndUsed) {
   Set(hero, {{Prop::NotNormalSpellDmgRate, -1100}, {Prop::DmgRate, 600}});
   EXPECT_EQ(Calc(*cast).damage, 500);
   EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr("Prop:NotNormalSpellDmgRate Can't < -1000")));
+}
+
+TEST_F(DamageCalcTest, EachRateBelowMinus1000OfANonNormalSpellIsNamed) {
+  cast->Spell()->CategoryParam = SpellCategoryParam::Auto;  // Neither normal nor manual: all four rates count.
+  Set(hero, {{Prop::NotNormalSpellDmgRate, -1100}, {Prop::NotNormalAndMulSpellDmgRate, -1001}});
+  Set(foe, {{Prop::NotNormalSpellUnDmgRate, -1002}, {Prop::NotNormalAndMulSpellUnDmgRate, -1000}});
+  Calc(*cast);
+  const std::string prefix = "BattleDamageCalc.CalBaseSpellDamage:【ERROR】-> Prop:";
+  EXPECT_THAT(scene.TakeErrors(), ElementsAre(EndsWith(prefix + "NotNormalSpellDmgRate Can't < -1000"),
+                                              EndsWith(prefix + "NotNormalAndMulSpellDmgRate Can't < -1000"),
+                                              EndsWith(prefix + "NotNormalSpellUnDmgRate Can't < -1000")));
 }
 
 TEST_F(DamageCalcTest, IncreasesCompoundExtraRatesAddUpAndExtraDamageComesLast) {

@@ -8,6 +8,7 @@ namespace {
 
 using namespace BattleDamageInfluenceSvc;
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
 using Type = DamageInfluenceType;
 
@@ -30,6 +31,17 @@ TEST_F(InfluenceTest, AListHoldsTenNodesOfDifferentKeys) {
   RemoveDamageInfluence(hero, Type::shieldGain, 0, 4);
   EXPECT_FALSE(GetDamageInfluence(hero, Type::shieldGain, 0, 4));
   EXPECT_TRUE(GetDamageInfluence(hero, Type::shieldGain, 0, 5));
+}
+
+TEST_F(InfluenceTest, RefusedChangesAreLoggedWithTheirType) {
+  for (int32_t index = 0; index <= 10; ++index) Add(hero, Type::norSpellProp, {.index = index});
+  Add(hero, Type::min, {});
+  RemoveDamageInfluence(hero, Type::max, 0, 0);
+  EXPECT_THAT(
+      scene.TakeErrors(),
+      ElementsAre(EndsWith("BattleDamageInfluenceSvc.AddDamageInfluence opType norSpellProp too many, limit 10"),
+                  EndsWith("BattleDamageInfluenceSvc.AddDamageInfluence invalid opType min"),
+                  EndsWith("BattleDamageInfluenceSvc.RemoveDamageInfluence invalid opType max")));
 }
 
 TEST_F(InfluenceTest, ARelativePropertyNeedsAConditionAndCoolsDown) {

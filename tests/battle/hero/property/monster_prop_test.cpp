@@ -2,9 +2,12 @@
 
 #include <functional>
 #include <set>
+#include <string>
 
 #include "battle/hero/property/monster_prop_calc.h"
 #include "battle/hero/property/race_counts.h"
+#include "battle/host/state/battle_const.h"
+#include "battle/host/state/battle_switches.h"
 #include "config/battle/monster_dyn_desc.h"
 #include "config/battle/monster_prop_desc.h"
 #include "config/battle/race_damage_counter_desc.h"
@@ -12,7 +15,6 @@
 #include "config/hero/hero_bonus_desc.h"
 #include "config/hero/hero_star_desc.h"
 #include "config/world/mainland_rule_desc.h"
-#include "core/base/format.h"
 #include "tests/battle/hero/property/property_test.h"
 
 namespace Brask {
@@ -22,7 +24,6 @@ using namespace BattlePropCalcSvc;
 using namespace CalculatePlayerPropUtils;
 using testing::ElementsAre;
 using testing::EndsWith;
-using testing::HasSubstr;
 
 class MonsterPropTest : public PropertyTest {
  protected:
@@ -218,23 +219,30 @@ TEST_F(MonsterPropTest, OnlyARaceAdvantageIsScaled) {
   EXPECT_EQ(GetRaceCounterDamage(caster, target), 1000);
 }
 
-TEST_F(MonsterPropTest, TheRaceTraceShowsTheCounterPropertiesOnlyWhenRead) {
-  AddRow(RaceDamageCounterDesc{.race = 1}).dstRace[2] = {1200, 1000};
+TEST_F(MonsterPropTest, TheRaceCounterTraceShowsOnlyThePropertiesItRead) {
+  auto& counter = AddRow(RaceDamageCounterDesc{.race = 1}).dstRace[2];
   auto& caster = scene.Hero({.props = {{DoProCounterRate, 100}}});
   auto& target = scene.Monster({.props = {{BeProCounterRate, 50}}, .race = RaceType::Shen});
-  auto& stranger = scene.Monster({.race = RaceType::Max});
+  auto& stranger = scene.Monster({.props = {{BeProCounterRate, 50}}, .race = RaceType::Max});
+  const auto line = [&](const BattleHero& to, const std::string& rest) {
+    return "BattlePropCalcSvc.GetRaceCounterDamage caster " + std::to_string(caster.objId) + " target " +
+           std::to_string(to.objId) + rest;
+  };
   BattleSwitches::_logLevel = BattleConst::LLTrace;
   scene.log.Clear();
 
+  counter = {1200, 1000};
+  GetRaceCounterDamage(caster, target);
+  counter = {800, 1000};
   GetRaceCounterDamage(caster, target);
   GetRaceCounterDamage(caster, stranger);
-  const std::string line =
-      "BattlePropCalcSvc.GetRaceCounterDamage caster {0} target {1} dmgRate {2} doRate {3} beRate {4}";
 
   EXPECT_THAT(scene.log.Lines(LogLevel::Trace),
-              ElementsAre(EndsWith(Format(line, caster.objId, target.objId, 1254, 100, 50)),
-                          EndsWith(Format(line, caster.objId, stranger.objId, 1000, 0, 0))));
-  EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr("invalid target race")));
+              ElementsAre(EndsWith(line(target, " dmgRate 1254 doRate 100 beRate 50")),
+                          EndsWith(line(target, " dmgRate 800 doRate 0 beRate 0")),
+                          EndsWith(line(stranger, " dmgRate 1000 doRate 0 beRate 0"))));
+  EXPECT_THAT(scene.TakeErrors(),
+              ElementsAre(EndsWith("GetRaceCounterDamage invalid target race Max, use default value 1000")));
 }
 
 TEST_F(MonsterPropTest, DamageTypeAndRolePickTheRate) {

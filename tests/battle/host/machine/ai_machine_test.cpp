@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "battle/host/bridge/hot_fix_invoke.h"
 #include "battle/host/bridge/input_block.h"
@@ -241,6 +243,15 @@ TEST_F(HostTest, BridgeRefusesCallsThatItCannotCarry) {
               ThrowsMessage<ArgumentError>("MonoInterp Invoke MethodName:TestSerializeTime error"));
   EXPECT_THAT([] { MonoInterp::Invoke("SetFileByteContent", InvokeArgs{1}); },
               ThrowsMessage<ArgumentError>("MonoInterp Invoke SetFileContent params error"));
+  const std::pair<std::string, InvokeArgs> misfits[] = {{"SendInputMsg", {1, 2}},
+                                                        {"SetMonoLogLevel", {1}},
+                                                        {"OnILRuntimeInitFinished", {1, 2}},
+                                                        {"SetConfigParams", {std::string("key")}},
+                                                        {"SetGridMapFileContent", {std::string("map"), 1}}};
+  for (const auto& [name, args] : misfits) {
+    EXPECT_THAT([&] { MonoInterp::Invoke(name, args); },
+                ThrowsMessage<ArgumentError>("MonoInterp Invoke " + name + " params error"));
+  }
   host->InitBattleInfo(std::string(InputBlock::Size, ' '));
   EXPECT_THROW(host->Update(), ArgumentError);
 
