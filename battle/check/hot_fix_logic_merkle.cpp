@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "core/base/error.h"
 #include "core/base/format.h"
+#include "core/containers/list_sort.h"
 #include "core/table/string_utils.h"
 
 namespace Brask::HotFixLogicMerkle {
@@ -44,6 +46,17 @@ bool IsChecked(const fs::path& file, std::string_view patterns) {
   });
 }
 
+// Ordered by the first character only, keeping the walk's order among digests that share it; recorded roots depend
+// on it.
+std::vector<std::string> ByFirstCharacter(const std::vector<std::string>& digests) {
+  std::map<char, std::vector<std::string>> byFirst;
+  for (const std::string& digest : digests) byFirst[digest.front()].push_back(digest);
+  std::vector<std::string> ordered;
+  ordered.reserve(digests.size());
+  for (const auto& [first, group] : byFirst) ordered.insert(ordered.end(), group.begin(), group.end());
+  return ordered;
+}
+
 // A source folder beside its recorded root.
 struct Comparison {
   bool Matches() const { return computed == recorded; }
@@ -59,9 +72,7 @@ Comparison CompareSources(const fs::path& project, const std::string& folder) {
 
   auto digests = GetAllHash(project / "Assets" / "Scripts" / "AIMachine" / folder, kSourcePattern);
 
-  // By the first character only; recorded roots depend on it.
-  std::stable_sort(digests.begin(), digests.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
-  return {digests.size(), MerkleTree(digests), ReadFile(rootFile)};
+  return {digests.size(), MerkleTree(ByFirstCharacter(digests)), ReadFile(rootFile)};
 }
 
 }  // namespace
@@ -89,9 +100,9 @@ void Core(const fs::path& project) {
 std::vector<std::string> GetAllHash(const fs::path& directory, std::string_view pattern) {
   if (!fs::is_directory(directory)) throw DataError("no folder " + directory.string());
   std::vector<fs::path> entries(fs::directory_iterator(directory), {});
-  // The folder lists its entries in no fixed order. Names in one folder are unique, so this is a total order that any
-  // sort gives alike; it orders files for the digest, not battle state.
-  std::sort(entries.begin(), entries.end());
+  // The folder lists its entries in no fixed order. Names in one folder are unique, so byte order of the names is a
+  // total order that any sort gives alike.
+  ListSort(entries, [](const fs::path& a, const fs::path& b) { return Compare(a, b); });
 
   std::vector<std::string> digests;
   for (const fs::path& entry : entries) {

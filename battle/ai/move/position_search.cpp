@@ -8,6 +8,7 @@
 #include "battle/ai/move/walking.h"
 #include "battle/host/battle_log.h"
 #include "battle/host/rules/battle_map_svc.h"
+#include "core/containers/list_sort.h"
 #include "core/math/fixed_math.h"
 #include "core/math/il_math.h"
 
@@ -252,13 +253,16 @@ std::array<Fixed64Vector3, 8> CalDirListSortByCos(const Fixed64Vector3& vectorSr
     const Fixed64Vector3 direction = GameUtils::FacingToVec3(facing + 45 * k);
     keyed[k] = {direction, (direction.x * unit.x + direction.z * unit.z).AsThousandths()};
   }
-  // The AI's only stable ordering.
-  std::stable_sort(keyed.begin(), keyed.end(), [&](const Vector3Value& a, const Vector3Value& b) {
-    return priorityForword ? a.Value < b.Value : a.Value > b.Value;
+  // Equal keys keep the order of the turns: the AI's only stable ordering.
+  std::array<int32_t, 8> turns{0, 1, 2, 3, 4, 5, 6, 7};
+  ListSort(turns, [&](int32_t a, int32_t b) {
+    const int32_t byKey =
+        priorityForword ? Compare(keyed[a].Value, keyed[b].Value) : Compare(keyed[b].Value, keyed[a].Value);
+    return byKey != 0 ? byKey : Compare(a, b);
   });
 
   std::array<Fixed64Vector3, 8> directions;
-  std::transform(keyed.begin(), keyed.end(), directions.begin(), [](const Vector3Value& v) { return v.Vector3; });
+  for (int32_t i = 0; i < Count(directions); ++i) directions[i] = keyed[turns[i]].Vector3;
   return directions;
 }
 

@@ -250,6 +250,21 @@ bool CheckSingleNotNormalDamageByCount(const Source& source, int32_t hits, bool 
   return source.IsSkill() && MatchesSingleDamage(*source.spell, source.trigger.eventValue >= hits, single);
 }
 
+// What the prepare and cast events decide alike: no trigger fails, a source with no spell row matches by its id,
+// and the basic kinds decide alone. `ownKinds` decides the rest from the source, its spell row and the id match.
+template <class OwnKinds>
+bool CheckCastKind(BattleObj& battle, const BuffEventSlot& slot, Ptr<const EffectTrigger> trigger,
+                   const OwnKinds& ownKinds) {
+  if (!RequireTrigger(battle, trigger, "SpellBuffSvc.CheckCastSpellEvent no trigger")) return false;
+  const Source source(*trigger);
+  const bool isNamedSpell = trigger->triggerSpellId == slot.param1;
+  if (!source.spell) return isNamedSpell;
+
+  const SpellDesc& spell = *source.spell;
+  if (const auto basic = IsOfBasicKind(spell, slot.param1)) return *basic;
+  return ownKinds(source, spell, isNamedSpell);
+}
+
 }  // namespace
 
 bool CheckHurtEvent(BattleObj& battle, const BattleBuff& buff, const BuffEventSlot& slot,
@@ -311,43 +326,33 @@ bool CheckPrepareCastSpell(BattleObj& battle, const BuffEventSlot& slot, Ptr<con
     ManualDash = 21,
     KnockDown = 22,
   };
-  if (!RequireTrigger(battle, trigger, "SpellBuffSvc.CheckCastSpellEvent no trigger")) return false;
-  const Source source(*trigger);
-  const bool isNamedSpell = trigger->triggerSpellId == slot.param1;
-  if (!source.spell) return isNamedSpell;
-
-  const SpellDesc& spell = *source.spell;
-  if (const auto basic = IsOfBasicKind(spell, slot.param1)) return *basic;
-  switch (Prepared{slot.param1}) {
-    case Prepared::OfTag: return spell.tag == slot.param2;
-    case Prepared::DamageSkill: return IsDamageSkill(spell);
-    case Prepared::Restore: return IsRestoreSpell(spell);
-    case Prepared::NotManual: return !IsManualSpell(spell);
-    case Prepared::HeroNormalAttack: return source.IsHeroNormalAttack(slot.param2);
-    case Prepared::ManualDash: return IsManualDash(spell);
-    case Prepared::KnockDown: return spell.isDown == 1;
-    default: return isNamedSpell;
-  }
+  return CheckCastKind(battle, slot, trigger, [&](const Source& source, const SpellDesc& spell, bool isNamedSpell) {
+    switch (Prepared{slot.param1}) {
+      case Prepared::OfTag: return spell.tag == slot.param2;
+      case Prepared::DamageSkill: return IsDamageSkill(spell);
+      case Prepared::Restore: return IsRestoreSpell(spell);
+      case Prepared::NotManual: return !IsManualSpell(spell);
+      case Prepared::HeroNormalAttack: return source.IsHeroNormalAttack(slot.param2);
+      case Prepared::ManualDash: return IsManualDash(spell);
+      case Prepared::KnockDown: return spell.isDown == 1;
+      default: return isNamedSpell;
+    }
+  });
 }
 
 bool CheckCastSpellEvent(BattleObj& battle, const BattleBuff& buff, const BuffEventSlot& slot,
                          Ptr<const EffectTrigger> trigger) {
   enum class Cast { OfTag = 6, HostileDisplacement = 7, HostileNormal = 8, HeroNormalAttack = 20 };
-  if (!RequireTrigger(battle, trigger, "SpellBuffSvc.CheckCastSpellEvent no trigger")) return false;
-  const Source source(*trigger);
-  const bool isNamedSpell = trigger->triggerSpellId == slot.param1;
-  if (!source.spell) return isNamedSpell;
-
-  const SpellDesc& spell = *source.spell;
-  if (const auto basic = IsOfBasicKind(spell, slot.param1)) return *basic;
-  const auto isHostile = [&] { return !BattleHeroSvc::CheckIsFriend(*trigger->triggerCaster, *buff.caster); };
-  switch (Cast{slot.param1}) {
-    case Cast::OfTag: return spell.tag == slot.param2;
-    case Cast::HostileDisplacement: return spell.isDisplacement == 1 && isHostile();
-    case Cast::HostileNormal: return IsNormalSpell(spell) && isHostile();
-    case Cast::HeroNormalAttack: return source.IsHeroNormalAttack(slot.param2) || isNamedSpell;
-    default: return isNamedSpell;
-  }
+  return CheckCastKind(battle, slot, trigger, [&](const Source& source, const SpellDesc& spell, bool isNamedSpell) {
+    const auto isHostile = [&] { return !BattleHeroSvc::CheckIsFriend(*trigger->triggerCaster, *buff.caster); };
+    switch (Cast{slot.param1}) {
+      case Cast::OfTag: return spell.tag == slot.param2;
+      case Cast::HostileDisplacement: return spell.isDisplacement == 1 && isHostile();
+      case Cast::HostileNormal: return IsNormalSpell(spell) && isHostile();
+      case Cast::HeroNormalAttack: return source.IsHeroNormalAttack(slot.param2) || isNamedSpell;
+      default: return isNamedSpell;
+    }
+  });
 }
 
 bool CheckHurtManyTarget(const BuffEventSlot& slot, Ptr<const EffectTrigger> trigger) {

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "client/lua/binder.h"
-#include "client/ui/list/lua_grid_view_data_source.h"
-#include "client/ui/list/lua_h_table_view_data_source.h"
-#include "client/ui/list/lua_table_view_data_source.h"
+#include "client/ui/list/lua/lua_grid_view_data_source.h"
+#include "client/ui/list/lua/lua_h_table_view_data_source.h"
+#include "client/ui/list/lua/lua_table_view_data_source.h"
 #include "client/ui/list/swap_scroll_view.h"
 #include "client/ui/page/page_view.h"
 #include "client/ui/page/scroll_handler.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/ui/list/lua_source.h"
+#include "client/ui/list/lua/lua_source.h"
 #include "core/base/arith.h"
 #include "core/base/checked.h"
 #include "platform/animation/tween.h"

@@ -103,6 +103,21 @@ TEST_F(PositionSearchTest, ForwardPriorityStartsOnTheNearSide) {
   EXPECT_THAT(CalcValidTargetPos(battle, Point(7000, 5000), pos, 500, false, 750), IsAt(7000, 16250));
 }
 
+// Turns of 45 degrees clockwise from the way ahead; turns on either side of it tie, and the earlier turn comes first.
+TEST_F(PositionSearchTest, EqualKeysKeepTheOrderOfTheTurns) {
+  using Points = std::vector<std::pair<int32_t, int32_t>>;
+  const Points nearFirst = {{0, -1000}, {707, -707}, {-707, -707}, {1000, 0},
+                            {-1000, 0}, {707, 707},  {-707, 707},  {0, 1000}};
+  const Points farFirst = {{0, 1000},  {707, 707},  {-707, 707},  {1000, 0},
+                           {-1000, 0}, {707, -707}, {-707, -707}, {0, -1000}};
+  for (const auto& [priorityForword, expected] : {std::pair{true, nearFirst}, {false, farFirst}}) {
+    const auto directions = CalDirListSortByCos(Fixed64Vector3::forward, priorityForword);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_THAT(&directions[i], IsAt(expected[i].first, expected[i].second)) << priorityForword << " " << i;
+    }
+  }
+}
+
 TEST_F(PositionSearchTest, RandomPointsDrawAsOftenAsRecordedBattlesExpect) {
   const Vec3Ref center = Point(7000, 15000);
   scene.TakeDraws();

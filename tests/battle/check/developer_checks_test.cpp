@@ -57,6 +57,25 @@ TEST_F(SourceCheckTest, RecordedRootMustMatchExactlyUnlessTheMarkerExists) {
   EXPECT_THAT([&] { Core(project / "elsewhere"); }, ThrowsMessage<DataError>(EndsWith("CoreMerkle.txt not found!")));
 }
 
+// Files are walked in byte order of their names ("B" before "a", '-' before '.' before '_'); the digests are then
+// grouped by their first character alone, keeping the walk's order inside a group (ED before E4, 3F before 3B). The
+// root was computed with Python's hashlib.
+TEST_F(SourceCheckTest, RootFollowsNameBytesThenFirstCharacters) {
+  const fs::path sources = "Assets/Scripts/AIMachine/HotFixLogic";
+  const std::vector<std::pair<std::string, std::string>> added = {
+      {"d.h", "seven"}, {"a_x.cpp", "five"}, {"a.h", "four"}, {"a-.cpp", "ten"}, {"B.h", "nine"}};
+  for (const auto& [name, text] : added) Write(sources / name, text);
+  Write("Assets/HotFixBytes/HotFixLogicMerkle.txt", "2F2251953A2BAD8AAB8E08F913B4DE39");
+
+  EXPECT_NO_THROW(HotFixLogic(project, project / "no-marker"));
+  const auto digests = GetAllHash(project / sources, "*.cpp;*.h");
+  ASSERT_EQ(digests.size(), 8u);
+  EXPECT_THAT(digests[0], StartsWith("ED-CD"));  // B.h
+  EXPECT_THAT(digests[1], StartsWith("E4-43"));  // a-.cpp
+  EXPECT_THAT(digests[3], StartsWith("22-2B"));  // a_x.cpp
+  EXPECT_THAT(digests[7], StartsWith("8B"));     // a/d.cpp, after the folder's own files
+}
+
 TEST(MerkleTreeTest, OneEntryIsHashedOnceAndNoneIsAnError) {
   EXPECT_EQ(MerkleTree({"abc"}), "900150983CD24FB0D6963F7D28E17F72");  // RFC 1321.
   EXPECT_THROW(MerkleTree({}), DataError);

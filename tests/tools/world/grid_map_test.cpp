@@ -98,6 +98,19 @@ TEST_F(GridMapTest, NeighbourTablesFollowTheWidth) {
   EXPECT_EQ(map.transform.InverseTransform({7, 1, 3}), Vec3(3.5f, 1, 1.5f));
 }
 
+TEST_F(GridMapTest, RefusedDimensionsLeaveTheMapAsItWas) {
+  GridMap map;
+  map.SetDimensions(10, 3, 2);
+  for (const auto& [width, depth, size] : {std::tuple{0, 0, 0.f}, {0, 0, -1.f}, {10, 3, std::nanf("")}}) {
+    EXPECT_THROW(map.SetDimensions(width, depth, size), DataError) << size;
+    EXPECT_EQ(std::tuple(map.width, map.depth, map.tileSize, map.unclampedSize), std::tuple(10, 3, 2.f, Vec2(10, 3)));
+    EXPECT_EQ(std::tuple(map.widthInTile, map.depthInTile), std::tuple(5, 1));
+    EXPECT_THAT(map.neighbourOffsets, ElementsAre(-5, 1, 5, -1, -4, 6, 4, -6));
+    EXPECT_NO_THROW(map.UpdateTransform());
+    EXPECT_EQ(map.TileToWorld(1, 1), Vec3(3, 0, 3));
+  }
+}
+
 TEST_F(GridMapTest, FindsTilesByPosition) {
   GridMap& map = ActivateDrawnMap({"...", "#.."}, 2);
   EXPECT_EQ(map.GetTileByPosition({-1, 0, 0.4f}), &map.tiles[0]);

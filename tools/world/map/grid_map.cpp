@@ -20,6 +20,16 @@ int32_t TilesAlong(float length, float tileSize) {
   return std::max(SaturateCast<int32_t>(Utils::MathTools::Approximately(count, above) ? above : count), 1);
 }
 
+GridMap::Dimensions DimensionsOf(Vec2 unclampedSize, float tileSize) {
+  const float alongX = std::abs(unclampedSize.x);
+  const float alongZ = std::abs(unclampedSize.y);
+  const float size = std::max(tileSize, std::max(alongX, alongZ) / GridMap::kMaxTilesPerSide);
+  if (!std::isnormal(size)) {
+    throw DataError(Format("A map of {0} by {1} cannot have tiles of size {2}", alongX, alongZ, tileSize));
+  }
+  return {TilesAlong(alongX, size), TilesAlong(alongZ, size), size};
+}
+
 }  // namespace
 
 void GridMap::AfterDeserialize() {
@@ -33,7 +43,9 @@ void GridMap::AfterDeserialize() {
 }
 
 void GridMap::SetDimensions(int32_t newWidth, int32_t newDepth, float newTileSize) {
-  unclampedSize = Vec2(newWidth, newDepth);
+  const Vec2 newSize(newWidth, newDepth);
+  DimensionsOf(newSize, newTileSize);  // Refused before anything is stored, so the map stays as it was.
+  unclampedSize = newSize;
   width = newWidth;
   depth = newDepth;
   tileSize = newTileSize;
@@ -49,15 +61,7 @@ void GridMap::UpdateTransform() {
   SetUpOffsets();
 }
 
-GridMap::Dimensions GridMap::CalculateDimensions() const {
-  const float alongX = std::abs(unclampedSize.x);
-  const float alongZ = std::abs(unclampedSize.y);
-  const float size = std::max(tileSize, std::max(alongX, alongZ) / kMaxTilesPerSide);
-  if (!std::isnormal(size)) {
-    throw DataError(Format("A map of {0} by {1} cannot have tiles of size {2}", alongX, alongZ, tileSize));
-  }
-  return {TilesAlong(alongX, size), TilesAlong(alongZ, size), size};
-}
+GridMap::Dimensions GridMap::CalculateDimensions() const { return DimensionsOf(unclampedSize, tileSize); }
 
 MapTransform GridMap::CalculateTransform() const {
   const float size = CalculateDimensions().tileSize;

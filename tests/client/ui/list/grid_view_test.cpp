@@ -1,6 +1,6 @@
 #include "client/ui/list/grid_view.h"
 
-#include "client/ui/list/lua_grid_view_data_source.h"
+#include "client/ui/list/lua/lua_grid_view_data_source.h"
 #include "core/base/format.h"
 #include "tests/client/ui/list/list_scene.h"
 

@@ -1,6 +1,6 @@
 #include "client/ui/list/h_table_view.h"
 
-#include "client/ui/list/lua_h_table_view_data_source.h"
+#include "client/ui/list/lua/lua_h_table_view_data_source.h"
 #include "core/base/format.h"
 #include "tests/client/ui/list/list_scene.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "client/ui/list/lua_table_view_data_source.h"
+#include "client/ui/list/lua/lua_table_view_data_source.h"
 #include "core/base/format.h"
 #include "tests/client/ui/list/list_scene.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/list/lua_source.h"
+#include "client/ui/list/lua/lua_source.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "client/ui/list/lua_h_table_view_data_source.h"
+#include "client/ui/list/lua/lua_h_table_view_data_source.h"
 
-#include "client/ui/list/lua_source.h"
+#include "client/ui/list/lua/lua_source.h"
 #include "platform/system/log.h"
 
 namespace Brask {
