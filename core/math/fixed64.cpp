@@ -1,5 +1,6 @@
 #include "core/math/fixed64.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -25,6 +26,17 @@ uint64_t CarryLoss(uint64_t raw) {
   return raw - root * root >= Fixed64::ONE ? Fixed64::ONE / 4 : 0;
 }
 
+// floor(sqrt(value)) for a value below 2^126. The estimate is within a few thousand of the root; one Newton step
+// brings it within one, and integers settle the rest.
+uint64_t FloorRoot(unsigned __int128 value) {
+  auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(value)));
+  if (root == 0) return 0;
+  root = static_cast<uint64_t>((root + value / root) / 2);
+  while (static_cast<unsigned __int128>(root) * root > value) --root;
+  while (static_cast<unsigned __int128>(root + 1) * (root + 1) <= value) ++root;
+  return root;
+}
+
 }  // namespace
 
 std::string Fixed64::AsFloat3() const {
@@ -43,6 +55,22 @@ Fixed64 Fixed64::Sqrt(Fixed64 x) {
   const auto square = static_cast<uint64_t>(estimate) * static_cast<uint64_t>(estimate);
   const auto remainder = static_cast<int64_t>((raw << FRACTIONAL_PLACES) - CarryLoss(raw) - square);
   return FromRaw(estimate + (remainder > estimate ? 1 : 0));
+}
+
+Fixed64 Fixed64::Hypot(Fixed64 x, Fixed64 y, Fixed64 z) {
+  // Each square rounds as the product does, so a sum that fits is the one that the 64-bit form computes.
+  const auto square = [](Fixed64 v) {
+    return static_cast<UnsignedWide>((static_cast<Wide>(v.m_rawValue) * v.m_rawValue) >> FRACTIONAL_PLACES);
+  };
+  const UnsignedWide sum = square(x) + square(y) + square(z);
+  if (sum <= static_cast<UnsignedWide>(MAX_VALUE)) return Sqrt(FromRaw(static_cast<int64_t>(sum)));
+
+  // The root of the raw sum scaled by 2^32 is the raw length. Below 2^96, so the scaled sum fits 128 bits.
+  const UnsignedWide scaled = sum << FRACTIONAL_PLACES;
+  if ((scaled >> 126) != 0) return MaxValue;
+  const uint64_t root = FloorRoot(scaled);
+  const bool roundsUp = scaled - static_cast<UnsignedWide>(root) * root > root;
+  return FromRaw(static_cast<int64_t>(std::min<uint64_t>(root + (roundsUp ? 1 : 0), kMaxRaw)));
 }
 
 int32_t Fixed64::CountLeadingZeroes(uint64_t value) { return std::countl_zero(value); }

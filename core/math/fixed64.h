@@ -136,6 +136,9 @@ class Fixed64 {
 
   // Throws for a negative value, which a wrapped sum of squares can be.
   static Fixed64 Sqrt(Fixed64 x);
+  // The length of (x, y, z) with its squares summed in 128 bits, which never wrap. Where the 64-bit sum fits it is
+  // Sqrt(x * x + y * y + z * z) bit for bit; beyond that it is the root rounded to the nearest raw unit, and saturates.
+  static Fixed64 Hypot(Fixed64 x, Fixed64 y, Fixed64 z = Zero);
 
   // Angles are in radians. These are table look-ups and approximations whose errors recorded battles depend on: no
   // library function can stand in for them.

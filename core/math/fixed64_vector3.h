@@ -15,7 +15,7 @@ struct Fixed64Matrix;
 enum class Axis : int32_t { None = 0, X = 1, Y = 2, Z = 3 };
 
 // A value; Vec3Ref holds the few vectors that are shared. x and z span the ground and y is the height. Squared
-// lengths wrap from a length of about 46341, and taking the root of a wrapped one can throw.
+// lengths wrap from a length of about 46341, and taking the root of a wrapped one can throw; WideMagnitude does not.
 struct Fixed64Vector3 {
   Fixed64 x;
   Fixed64 y;
@@ -42,6 +42,8 @@ struct Fixed64Vector3 {
 
   constexpr Fixed64 SqrMagnitude() const { return x * x + y * y + z * z; }
   Fixed64 Magnitude() const { return Fixed64::Sqrt(SqrMagnitude()); }
+  // Magnitude where that does not wrap, and the true length, saturated, where it would.
+  Fixed64 WideMagnitude() const { return Fixed64::Hypot(x, y, z); }
   // Multiplies by the rounded reciprocal, so normalising twice usually changes the low bits. There is no zero test:
   // a vector whose squared length rounds to 0 comes out negated.
   Fixed64Vector3 Normalized() const { return *this * (Fixed64::One / Magnitude()); }

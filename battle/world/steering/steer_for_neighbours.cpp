@@ -169,7 +169,9 @@ Fixed64Vector3 SteerForUnitAvoidanceComponent::GetAvoidVector(const UnitFacade& 
              Fixed64Vector3::Dot(otherVelocity, avoid) > 0 && Fixed64Vector3::Dot(velocity, otherVelocity) >= 0) {
     avoid = collisionPos.DirToXZ(position);
   }
-  return avoid * (velocity.Magnitude() / FixedMath::Max(1, position.DirToXZ(collisionPos).Magnitude()));
+  // A neighbour that keeps pace is met only after hours, so the unit's way there can be too long to square in 64 bits.
+  const Fixed64 wayToCollision = position.DirToXZ(collisionPos).WideMagnitude();
+  return avoid * (velocity.Magnitude() / FixedMath::Max(1, wayToCollision));
 }
 
 }  // namespace Brask

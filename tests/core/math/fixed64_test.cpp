@@ -79,6 +79,52 @@ TEST(Fixed64Test, RootHasTheLongHandBitsOnBothSidesOfRoundingBoundaries) {
   EXPECT_THROW(F::Sqrt(-Raw(1)), ArgumentError);
 }
 
+TEST(Fixed64Test, LengthSumsItsSquaresWithoutWrapping) {
+  // Below a length of 46340 every sum fits 64 bits, and the length has the bits of the root of the wrapping sum.
+  std::mt19937_64 random(17);
+  for (int i = 0; i < 50'000; ++i) {
+    const auto component = [&] {
+      return F::FromRaw(static_cast<int64_t>(random() % (int64_t{26000} << 32)) - (int64_t{13000} << 32));
+    };
+    const F x = component();
+    const F y = i % 3 == 0 ? F::Zero : component();
+    const F z = component();
+    ASSERT_EQ(F::Hypot(x, y, z), F::Sqrt(x * x + y * y + z * z))
+        << x.RawValue() << ", " << y.RawValue() << ", " << z.RawValue();
+  }
+  const F longestSquared = Raw(0xB504F333F9DE);  // The root of MaxValue.
+  EXPECT_EQ(F::Hypot(longestSquared, 0), F::Sqrt(longestSquared * longestSquared));
+
+  // Beyond it the 64-bit sum wraps, even to a negative number; the expected roots are exact integer roots of the
+  // 128-bit sums, rounded to the nearest raw unit.
+  const struct {
+    F x, y, z;
+    int64_t length;
+  } cases[] = {{30000, 0, 40000, int64_t{50000} << 32},
+               {46341, 0, 0, int64_t{46341} << 32},
+               {0, 60000, -80000, int64_t{100000} << 32},
+               {50000, 0, 50000, 0x11436AD992F25},
+               {-1234567, 7, 89, 0x12D68700D38A60},
+               {F::MaxValue, 0, 0, F::MaxValue.RawValue()},
+               {F::MinValue, 0, F::MinValue, F::MaxValue.RawValue()}};
+  for (const auto& c : cases)
+    EXPECT_EQ(F::Hypot(c.x, c.y, c.z).RawValue(), c.length) << c.x.AsDouble() << ", " << c.z.AsDouble();
+  EXPECT_LT((F(30000) * 30000 + F(40000) * 40000).RawValue(), 0);
+
+  // Elsewhere the raw length r is the nearest to the root of the scaled sum n: (2r - 1)^2 < 4n < (2r + 1)^2.
+  __extension__ using Wide = unsigned __int128;
+  const auto square = [](F v) { return static_cast<Wide>((static_cast<__int128>(v.RawValue()) * v.RawValue()) >> 32); };
+  for (int i = 0; i < 50'000; ++i) {
+    const F x = F::FromRaw(static_cast<int64_t>(random() >> 2) * (i % 2 == 0 ? 1 : -1));
+    const F z = F::FromRaw(static_cast<int64_t>(random() >> (2 + i % 20)));
+    const Wide scaledSum = (square(x) + square(z)) << 32;
+    if (scaledSum >> 95 == 0) continue;
+    const auto root = static_cast<Wide>(F::Hypot(x, 0, z).RawValue());
+    ASSERT_LT((2 * root - 1) * (2 * root - 1), 4 * scaledSum) << x.RawValue() << ", " << z.RawValue();
+    ASSERT_GT((2 * root + 1) * (2 * root + 1), 4 * scaledSum) << x.RawValue() << ", " << z.RawValue();
+  }
+}
+
 TEST(Fixed64Test, ArithmeticRoundsWrapsAndSaturates) {
   EXPECT_EQ(-Raw(1) * Raw(1), -Raw(1));
   EXPECT_EQ(F::MaxValue * 2, -Raw(4));

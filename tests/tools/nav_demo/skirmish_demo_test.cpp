@@ -1,5 +1,7 @@
 #include "tools/nav_demo/skirmish_demo.h"
 
+#include <tuple>
+
 #include "tests/tools/nav_demo/demo_test.h"
 
 namespace Brask::Examples {
@@ -115,6 +117,19 @@ TEST_F(SkirmishDemoTest, SquadsFightUntilNoEnemyIsLeft) {
   EXPECT_THAT(RpgSides::Of(RpgSides::kFriend), SizeIs(21));
   EXPECT_THAT(Named("foe"), SizeIs(10));
   RunUntil([] { return Named("foe").empty(); });
+}
+
+TEST_F(SkirmishDemoTest, SquadsThatWalkInStepAvoidOneAnotherWithoutFault) {
+  // Squad members set off from almost one spot at one speed, so some close on one another only after hours.
+  for (const auto& [key, x, z] : {std::tuple{'1', 2.43f, 14.28f},
+                                  {'1', 0.71f, -7.6f},
+                                  {'1', 11.56f, 10.57f},
+                                  {'2', 6.07f, -5.51f},
+                                  {'2', -8.37f, -17.54f}}) {
+    TapAt(Key{key}, x, z);
+  }
+  Run(5);
+  EXPECT_THAT(TakeLog(Engine::LogLevel::Exception), IsEmpty());
 }
 
 }  // namespace

@@ -134,6 +134,19 @@ TEST_F(BehaviourTest, AvoidanceStepsAsideFromAHeadOnCollision) {
   EXPECT_THAT(Ask(avoidance), IsNear(expected, 1e-3));
 }
 
+TEST_F(BehaviourTest, AvoidanceLetsAnOverlappingNeighbourThatKeepsPaceBe) {
+  auto& avoidance = Attach<SteerForUnitAvoidanceComponent>(*me.Scanner());
+  me.ForceSetVelocity({0, 0, 2});
+  auto& neighbour = Scanning(Point(10, 10.3));
+  // Gaining a few hundredths of a millimetre a second, it gives a forecast contact 8 to 25 hours ahead, when the unit
+  // has walked 58 to 177 km: the push, 0.55 times the speed over that way, is far below the least that counts.
+  // Squared in 64 bits, those ways wrap to negative numbers.
+  for (const uint64_t gain : {65560, 114748, 200827}) {
+    neighbour.ForceSetVelocity({0, 0, 2 + Raw(gain)});
+    EXPECT_EQ(Ask(avoidance), kNoOutput) << gain;
+  }
+}
+
 TEST_F(BehaviourTest, ContainmentSamplesTheGridWhenNoHeightMapIsRegistered) {
   auto& containment = Attach<SteerForContainmentComponent>();
   scene.Run();
