@@ -91,7 +91,7 @@ TEST_F(LoggingTest, LinesFromSeveralThreadsReachEveryLoggerOnceAndInOneOrder) {
   std::vector<SentItem> heard;
   for (const std::string& line : kept) {
     SentItem item{-1, -1};
-    std::sscanf(line.c_str() + line.rfind(':'), ":s%d n%d", &item.first, &item.second);
+    std::sscanf(line.substr(line.rfind(':') + 1).c_str(), "s%d n%d", &item.first, &item.second);
     heard.push_back(item);
   }
   EXPECT_THAT(heard, AllSentOnceInOrder(kSenders, kEach));
