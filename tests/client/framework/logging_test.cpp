@@ -1,7 +1,13 @@
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
 #include "client/framework/log/crash_helper.h"
 #include "client/framework/log/xloggers.h"
 #include "tests/support/platform/engine_test.h"
 #include "tests/support/platform/http_server.h"
+#include "tests/support/senders.h"
 
 namespace Brask {
 namespace {
@@ -73,6 +79,43 @@ TEST_F(LoggingTest, AFileRotatesAfterTheLineThatPassesTheLimitAndLosesNothingAtR
 
   EXPECT_EQ(ReadFile("logs/x_back.log"), "1234\n5678\n9\n");
   EXPECT_EQ(ReadFile("logs/x_front.log"), "last\n");
+}
+
+TEST_F(LoggingTest, LinesFromSeveralThreadsReachEveryLoggerOnceAndInOneOrder) {
+  constexpr int kSenders = 4;
+  constexpr int kEach = 250;
+  const auto console = MakeShared<ConsoleXLogger>(1);
+  const auto file = MakeShared<FileXLogger>(root() + "/logs", "threads", 1);
+  XLog::Instance().AddLogger(console);
+  XLog::Instance().AddLogger(file);
+
+  {
+    std::vector<std::jthread> senders;
+    for (int sender = 0; sender < kSenders; ++sender) {
+      senders.emplace_back([sender] {
+        for (int number = 0; number < kEach; ++number) XLog::LogRelease("s{0} n{1}", sender, number);
+      });
+    }
+    // The scripts read the console while other threads write to it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (console->GetLogCount() < kSenders * kEach && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+  }
+  file->Release();
+
+  const std::vector<std::string> kept = console->GetTraces();
+  std::vector<SentItem> heard;
+  for (const std::string& line : kept) {
+    SentItem item{-1, -1};
+    std::sscanf(line.substr(line.rfind(':') + 1).c_str(), "s%d n%d", &item.first, &item.second);
+    heard.push_back(item);
+  }
+  EXPECT_THAT(heard, AllSentOnceInOrder(kSenders, kEach));
+  std::vector<std::string> written;
+  std::istringstream lines(ReadFile("logs/threads_front.log"));
+  for (std::string line; std::getline(lines, line);) written.push_back(line);
+  EXPECT_EQ(written, kept);
 }
 
 TEST_F(LoggingTest, ReportsAreSentOnlyToAnAddressThatWasSet) {

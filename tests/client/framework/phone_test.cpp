@@ -1,3 +1,7 @@
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "client/framework/client_settings.h"
 #include "client/framework/phone/java_callback_manager.h"
 #include "client/framework/phone/platform.h"
@@ -5,6 +9,7 @@
 #include "client/framework/phone/sdk_manager.h"
 #include "platform/system/application.h"
 #include "tests/support/client/client_test.h"
+#include "tests/support/senders.h"
 
 namespace Brask {
 namespace {
@@ -84,6 +89,40 @@ TEST_F(PhoneTest, CallbacksFromJavaThreadsRunOnTheMainThreadInOrder) {
   Engine::DestroyImmediate(*JavaCallbackManager::Instance());
   callback->Invoke("callBack", {101});
   EXPECT_THAT(TakeLog(LogLevel::Warning), ElementsAre(HasSubstr("No manager")));
+}
+
+TEST_F(PhoneTest, CallbacksFromSeveralThreadsAtOnceEachRunOnceOnTheMainThread) {
+  constexpr int kSenders = 4;
+  constexpr int kEach = 300;
+  const auto mainThread = std::this_thread::get_id();
+  std::vector<SentItem> heard;
+  int offMainThread = 0;
+  std::atomic<bool> dispatching = false;
+  const int32_t id = JavaCallbackManager::Instance()->InsertAction([&](const std::vector<std::string>& args) {
+    if (std::this_thread::get_id() != mainThread) ++offMainThread;
+    heard.emplace_back(std::stoi(args.at(0)), std::stoi(args.at(1)));
+    dispatching = true;
+  });
+  const JavaRef callback = GameCallBack().ToJavaObject();
+
+  // Each sender sends its second half only once the main thread is dispatching, so that both sides run at once.
+  for (int sender = 0; sender < kSenders; ++sender) {
+    Java().CallBackFromThread([=, &dispatching] {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      for (int number = 0; number < kEach; ++number) {
+        if (number == kEach / 2) {
+          while (!dispatching && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        }
+        callback->Invoke("callBack", {id, std::to_string(sender), std::to_string(number)});
+      }
+    });
+  }
+  EXPECT_TRUE(StepUntil([&] { return std::ssize(heard) >= kSenders * kEach; }));
+  Java().JoinThreads();
+  Step();
+
+  EXPECT_THAT(heard, AllSentOnceInOrder(kSenders, kEach));
+  EXPECT_EQ(offMainThread, 0);
 }
 
 TEST_F(PhoneTest, TrackingSendsOneEventAFrameUntilTheFirstFailure) {
