@@ -19,7 +19,8 @@ Examples:
   brask-battle play --seed 7 sample/records/arena.json
   brask-battle play --events events.jsonl --save-replay battle.replay
   brask-battle replay battle.replay
-  find replays -type f -print0 | xargs -0 -n 100 -P 8 brask-battle replay
+  find replays -type f | brask-battle replay -      names on standard input
+  find replays -type f -print0 | xargs -0 -n 25 -P 8 brask-battle replay
   brask-battle simulate --json sample/requests/arena.json)";
 
 // The build puts the sample beside the folder of the programs.
