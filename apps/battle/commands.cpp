@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -42,14 +44,15 @@ struct Verdict {
   BRASK_FIELDS(file, status, member, detail)
 };
 
-// Counts files on the last line of a terminal, and is silent anywhere else.
+// Counts files on the last line of a terminal, and is silent anywhere else. A total of 0 is not known.
 class Progress {
  public:
-  explicit Progress(size_t total) : total_(total), shown_(total > 1 && isatty(STDERR_FILENO)) {}
+  explicit Progress(size_t total) : total_(total), shown_(total != 1 && isatty(STDERR_FILENO)) {}
 
   // The cursor is left at the start of the line, so that an error line overwrites the count.
   void Show(size_t number) const {
-    if (shown_) std::cerr << fmt::format("{}/{}\r", number, total_);
+    if (!shown_) return;
+    std::cerr << (total_ == 0 ? fmt::format("{}\r", number) : fmt::format("{}/{}\r", number, total_));
   }
   void Hide() const {
     if (shown_) std::cerr << "\x1b[K";
@@ -111,6 +114,10 @@ ExitStatus Check(BattleDriver& driver, const path& file, int32_t maxFrames, Verd
   }
 }
 
+bool IsStandardInput(std::string_view name) { return name == "-"; }
+
+bool HasStandardInput(std::span<char* const> names) { return std::any_of(names.begin(), names.end(), IsStandardInput); }
+
 std::string LineOf(const Verdict& verdict) {
   const std::string line = fmt::format("{}: {}", verdict.file, verdict.status);
   return verdict.member.empty() ? line : fmt::format("{}: {}", line, verdict.detail);
@@ -135,10 +142,11 @@ ExitStatus Play(const Arguments& arguments) {
 
 ExitStatus Replay(const Arguments& arguments) {
   BattleDriver driver(arguments.data);
-  const Progress progress(arguments.replays.size());
+  const Progress progress(HasStandardInput(arguments.replays) ? 0 : arguments.replays.size());
   ExitStatus worst = ExitStatus::Done;
   size_t number = 0;
-  for (const path& file : arguments.replays) {
+  // Each file's battle and verdict are gone before the next file is read.
+  const auto check = [&](const path& file) {
     progress.Show(++number);
     Verdict verdict;
     const ExitStatus status = Check(driver, file, arguments.maxFrames, verdict);
@@ -147,6 +155,20 @@ ExitStatus Replay(const Arguments& arguments) {
     if (status == ExitStatus::BadInput) Complain(verdict.detail);
     PrintLine(arguments.json ? JsonSerialize::Serialize(verdict) : LineOf(verdict));
     worst = std::max(worst, status);
+  };
+
+  for (const char* name : arguments.replays) {
+    if (!IsStandardInput(name)) {
+      check(name);
+      continue;
+    }
+    for (std::string line; std::getline(std::cin, line);) {
+      if (!line.empty()) check(line);
+    }
+    if (std::ferror(stdin)) {
+      Complain(fmt::format("standard input: {}", std::strerror(errno)));
+      worst = ExitStatus::BadInput;
+    }
   }
   return worst;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "apps/driver/battle_driver.h"
 
@@ -24,7 +24,9 @@ struct Arguments {
   std::filesystem::path events;
   std::filesystem::path saveReplay;
 
-  std::vector<std::filesystem::path> replays;
+  // Points into the process's arguments, so that ten thousand names cost no more than the command line.
+  // A name "-" stands for the names on standard input, one a line.
+  std::span<char* const> replays;
   std::filesystem::path request;
 };
 

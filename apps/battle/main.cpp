@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 #include "apps/battle/commands.h"
 #include "core/log/trace_log.h"
@@ -17,7 +19,8 @@ Examples:
   brask-battle play --seed 7 sample/records/arena.json
   brask-battle play --events events.jsonl --save-replay battle.replay
   brask-battle replay battle.replay
-  find replays -type f -print0 | xargs -0 -n 100 -P 8 brask-battle replay
+  find replays -type f | brask-battle replay -      names on standard input
+  find replays -type f -print0 | xargs -0 -n 25 -P 8 brask-battle replay
   brask-battle simulate --json sample/requests/arena.json)";
 
 // The build puts the sample beside the folder of the programs.
@@ -50,10 +53,12 @@ void Describe(CLI::App& app, Arguments& arguments) {
       ->type_name("FILE");
   play.add_option("RECORD", arguments.record, "A BattleInfoAll (default: DIR/records/campaign.json)")->type_name("");
 
+  // The names never reach the parser (see SetNamesApart); this declaration serves the help.
   AddCommand(app, arguments, "replay", "Re-run replays and compare their brief statistics",
              "Print each verdict as a line of JSON")
-      .add_option("REPLAY", arguments.replays, "Each a CSBattleReplay")
+      .add_option("REPLAY", "Each a CSBattleReplay; - reads more names from standard input, one a line")
       ->type_name("")
+      ->expected(0, CLI::detail::expected_max_vector_size)
       ->required();
 
   AddCommand(app, arguments, "simulate", "Fight a battle between heroes described by their levels")
@@ -62,12 +67,44 @@ void Describe(CLI::App& app, Arguments& arguments) {
       ->required();
 }
 
+bool IsOption(std::string_view argument) { return argument.size() > 1 && argument.front() == '-'; }
+
+// Moves the names of `replay`'s files to the end of argv, in their order, and gives the arguments that are left for
+// the parser. The parser would keep several copies of each name for the whole run.
+std::vector<const char*> SetNamesApart(const CLI::App& replay, int argc, char** argv, Arguments& arguments) {
+  int command = 1;
+  while (command < argc && IsOption(argv[command])) ++command;
+  if (command == argc || argv[command] != replay.get_name()) return {argv, argv + argc};
+
+  std::vector<const char*> rest(argv, argv + command + 1);
+  int names = command + 1;
+  bool optionsEnded = false;
+  for (int i = command + 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (optionsEnded || !IsOption(argument)) {
+      argv[names++] = argv[i];
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else {
+      rest.push_back(argv[i]);
+      // An option's value follows it unless it is given as --option=value.
+      const CLI::Option* option = replay.get_option_no_throw(std::string(argument));
+      if (option && option->get_items_expected_min() > 0 && i + 1 < argc) rest.push_back(argv[++i]);
+    }
+  }
+  arguments.replays = {argv + command + 1, argv + names};
+  return rest;
+}
+
 ExitStatus Run(int argc, char** argv) {
   Arguments arguments{.data = SampleFolder()};
   CLI::App app("Plays, re-runs and simulates Brask's battles.", "brask-battle");
   Describe(app, arguments);
+  CLI::App& replay = *app.get_subcommand("replay");
   try {
-    app.parse(argc, argv);
+    const std::vector<const char*> rest = SetNamesApart(replay, argc, argv, arguments);
+    if (!arguments.replays.empty()) replay.get_option("REPLAY")->required(false);
+    app.parse(static_cast<int>(rest.size()), rest.data());
   } catch (const CLI::Success& help) {
     app.exit(help);
     return ExitStatus::Done;
@@ -78,7 +115,7 @@ ExitStatus Run(int argc, char** argv) {
 
   TraceLog::SetListener(LogLevel::Error,
                         [](int32_t, const std::string& line) { std::cerr << "error: " + line + '\n'; });
-  if (app.got_subcommand("replay")) return Replay(arguments);
+  if (replay.parsed()) return Replay(arguments);
   if (app.got_subcommand("simulate")) return Simulate(arguments);
   return Play(arguments);
 }

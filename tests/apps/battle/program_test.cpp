@@ -1,7 +1,10 @@
 // Runs the real brask-battle.
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -127,6 +130,83 @@ TEST_F(ProgramTest, AChangedReplayDiffersAndABadOneStopsNoOther) {
   EXPECT_THAT(LinesOf(bad.out),
               ElementsAre(HasSubstr(R"("status":"error")"), HasSubstr(R"("member":"Defender.HeroList[1].Damage")"),
                           HasSubstr(R"("file":"good","status":"match")")));
+}
+
+TEST_F(ProgramTest, NamesComeInTheirOrderAmongOptionsAndFromStandardInput) {
+  Succeed("play --save-replay good ../sample/records/tutorial_spell.json");
+  for (const char* copy : {"-odd", "piped"}) fs::copy_file(here / "good", here / copy);
+  Put("names", "piped\n\nmissing\n");
+
+  const Ending ending = Start("replay good --max-frames 18000 - --json -- -odd <names");
+  EXPECT_EQ(ending.status, 2);
+  EXPECT_THAT(
+      LinesOf(ending.out),
+      ElementsAre(HasSubstr(R"("file":"good","status":"match")"), HasSubstr(R"("file":"piped","status":"match")"),
+                  HasSubstr(R"("file":"missing","status":"error")"), HasSubstr(R"("file":"-odd","status":"match")")));
+  EXPECT_THAT(LinesOf(ending.err), ElementsAre(StartsWith("brask-battle: missing: ")));
+
+  EXPECT_EQ(Succeed("replay - </dev/null"), "");
+  const Ending unreadable = Start("replay - <.");
+  EXPECT_EQ(unreadable.status, 2);
+  EXPECT_THAT(LinesOf(unreadable.err), ElementsAre(StartsWith("brask-battle: standard input: ")));
+}
+
+// The largest resident set of the program, in KiB, given `count` names of files that do not exist, or -1 where it
+// cannot be traced. It is read at the program's exit: the usage that wait4 gives would also count this test's own
+// memory, which the program's image replaces.
+int64_t PeakWithNames(int count, int64_t& argumentBytes) {
+  std::vector<std::string> arguments{BRASK_BATTLE, "replay"};
+  for (int i = 0; i < count; ++i) arguments.push_back(Format("nowhere/{0}.replay", 100000 + i));
+  std::vector<char*> argv;
+  argumentBytes = 0;
+  for (std::string& argument : arguments) {
+    argv.push_back(argument.data());
+    argumentBytes += static_cast<int64_t>(argument.size() + 1 + sizeof(char*));
+  }
+  argv.push_back(nullptr);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDOUT_FILENO);
+    dup2(nowhere, STDERR_FILENO);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execv(BRASK_BATTLE, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  int64_t peak = -1;
+  waitpid(child, &status, 0);
+  if (!WIFSTOPPED(status)) return peak;
+  ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+  ptrace(PTRACE_CONT, child, nullptr, nullptr);
+  while (waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+    long signal = 0;
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+      std::ifstream memory(Format("/proc/{0}/status", child));
+      for (std::string line; std::getline(memory, line);) {
+        if (line.starts_with("VmHWM:")) peak = std::stoll(line.substr(6));
+      }
+    } else {
+      signal = WSTOPSIG(status);
+    }
+    ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(signal));
+  }
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  return peak;
+}
+
+TEST(ProgramMemoryTest, TwentyThousandNamesCostNoMoreThanTheirCommandLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "The address sanitizer keeps freed memory";
+#endif
+  int64_t fewBytes = 0;
+  int64_t manyBytes = 0;
+  const int64_t few = PeakWithNames(100, fewBytes);
+  const int64_t many = PeakWithNames(20'000, manyBytes);
+  if (few < 0) GTEST_SKIP() << "The program cannot be traced here";
+  // A copy of each name costs more than 32 bytes a name, 625 KiB in all.
+  EXPECT_LE(many - few, (manyBytes - fewBytes) / 1024 + 256);
 }
 
 TEST_F(ProgramTest, ARequestIsSimulated) {
