@@ -102,17 +102,24 @@ class ListSorter {
 
 }  // namespace Detail
 
-// Sorts a vector, array or span. compare(a, b) is negative when a comes first, positive when b does, else 0.
+// Sorts a vector, array or span that lies in storage of `storageLength` entries. compare(a, b) is negative when a
+// comes first, positive when b does, else 0. The depth budget, twice the bit length of the storage length, decides
+// where the heap sort takes over and so the final order of equal entries.
 template <class List, class Comparison>
-void ListSort(List&& list, Comparison compare) {
+void ListSort(List&& list, int32_t storageLength, Comparison compare) {
   const std::span items(std::data(list), std::size(list));
   using T = typename decltype(items)::element_type;
   static_assert(!std::is_same_v<decltype(compare(items[0], items[0])), bool>, "The comparison must be three-way");
 
-  // The budget follows the storage length of a list that doubles from 4, not the element count.
-  const size_t storageLength = std::bit_ceil(std::max<size_t>(items.size(), 4));
-  const auto depthBudget = static_cast<int32_t>(2 * std::bit_width(storageLength));
+  const auto depthBudget = static_cast<int32_t>(2 * std::bit_width(static_cast<uint32_t>(std::max(storageLength, 0))));
   Detail::ListSorter<T, Comparison>(items, compare).Sort(0, Count(items) - 1, depthBudget);
+}
+
+// Sorts a list built by appending, whose storage doubles from 4 entries.
+template <class List, class Comparison>
+void ListSort(List&& list, Comparison compare) {
+  const auto storageLength = static_cast<int32_t>(std::bit_ceil(std::max<size_t>(std::size(list), 4)));
+  ListSort(std::forward<List>(list), storageLength, compare);
 }
 
 }  // namespace Brask

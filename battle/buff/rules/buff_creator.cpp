@@ -209,13 +209,18 @@ void RemoveReplaced(const Addition& add, BattleBuff& oldBuff) {
 }
 
 // Both replacements count toward the nesting limit: a buff whose end adds it again would be replaced for ever.
-Shared<BattleBuff> ReplaceBuffOnLayerMax(const Addition& add, BattleBuff& oldBuff) {
+Shared<BattleBuff> ReplaceBuffOnLayerMax(const Addition& add, BattleBuff& oldBuff, bool oldBuffEnding) {
   const BuffNestingScope nesting(add.battle);
   const int32_t layers = add.row.newBuffLayer == 1 ? oldBuff.Layer : 1;
   const int32_t newBuffId = add.row.layerMaxBuff;
   BATTLE_TRACE(add.battle, "SpellBuffCreator.ReplaceBuffOnLayerMax old buff {0} new buff {1},newBuffLayer{2}",
                oldBuff.DescId, newBuffId, layers);
-  RemoveReplaced(add, oldBuff);
+  if (oldBuffEnding) {
+    // Its removal is under way: ending it again would undo its effects twice. The layers just stacked fall away.
+    oldBuff.Layer = 0;
+  } else {
+    RemoveReplaced(add, oldBuff);
+  }
   return CreateBuff(add.battle, add.caster, add.target, newBuffId, oldBuff.Level, layers, /*duration=*/0, &add.cast,
                     add.hitIdx);
 }
@@ -270,9 +275,12 @@ Shared<BattleBuff> AddToExisting(Addition add, const Shared<BattleBuff>& buff) {
       buff->TransParam = add.cast.transParam;
       SpellBuffSvc::RefreshBuff(add.battle, *buff);
       break;
-    case BuffRelationType::AddLayer:
-      if (StackLayers(add, *buff) && add.row.layerMaxBuff >= 1) return ReplaceBuffOnLayerMax(add, *buff);
+    case BuffRelationType::AddLayer: {
+      // Only a buff in the middle of its end events is found without a layer.
+      const bool ending = buff->Layer == 0;
+      if (StackLayers(add, *buff) && add.row.layerMaxBuff >= 1) return ReplaceBuffOnLayerMax(add, *buff, ending);
       break;
+    }
     case BuffRelationType::Unique:
       BATTLE_TRACE(add.battle,
                    "SpellBuffCreator.CreateBuff is UniqueBuff caster {0} target {1} unique buff {2} already exist",

@@ -41,6 +41,7 @@ std::vector<Ptr<const typename Mgr::Row>> Highest(int32_t heroDescId, int32_t Mg
 }
 
 // A list whose first entry is 0 admits everything. Any other admits what it holds, and so never an unknown value.
+// Its unused entries are 0 too, so it admits a value 0; recorded battles depend on it.
 inline bool Admits(std::span<const int32_t> filter, std::optional<int32_t> value) {
   return At(filter, 0) == 0 || (value && Contains(filter, *value));
 }

@@ -86,12 +86,13 @@ class DynamicArray {
     _used = 0;
   }
 
-  // Unstable. `compare(x, y)` is below 0 when x comes first. A range is cut to the used entries.
+  // Unstable, with the depth budget of the whole storage. `compare(x, y)` is below 0 when x comes first. A range is
+  // cut to the used entries.
   template <class Comparison>
   void Sort(int32_t index, int32_t length, Comparison compare) {
     if (index < 0 || index > _used) ThrowIndex(index, _used);
     if (length < 0) ThrowIndex(length, _used);
-    ListSort(std::span<T>(begin() + index, static_cast<size_t>(std::min(length, _used - index))), compare);
+    ListSort(std::span<T>(begin() + index, static_cast<size_t>(std::min(length, _used - index))), capacity(), compare);
   }
   template <class Comparison>
   void Sort(Comparison compare) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/base/error.h"
+#include "tests/support/deep_sort_case.h"
 
 namespace Brask {
 namespace {
@@ -33,6 +34,22 @@ TEST(ListSortTest, InvalidOrderingsGiveFixedResultsOrAnError) {
   EXPECT_THAT(SortedBy(3, neverEqual), ElementsAre(2, 1, 0));
   EXPECT_THAT(SortedBy(4, neverEqual), ElementsAre(0, 1, 2, 3));
   EXPECT_THROW(SortedBy(20, [](int, int) { return -1; }), IndexError);
+}
+
+TEST(ListSortTest, TheStorageLengthSetsTheDepthBudget) {
+  using namespace DeepSortCase;
+  std::vector<int> exact(kCount);
+  std::iota(exact.begin(), exact.end(), 0);
+  std::vector<int> appended = exact;
+  std::vector<int> roomy = exact;
+
+  ListSort(exact, kCount, ByKey);
+  ListSort(appended, ByKey);  // Storage 64.
+  ListSort(roomy, 4096, ByKey);
+
+  EXPECT_EQ(exact, WithHeapSort());
+  EXPECT_EQ(appended, WithoutHeapSort());
+  EXPECT_EQ(roomy, WithoutHeapSort());
 }
 
 // The comparison fixes keys as late as it can, so that every pivot is bad and the depth budget runs out.

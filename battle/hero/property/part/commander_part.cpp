@@ -87,6 +87,8 @@ void CalcCommanderSlotProp(const HeroInfo& heroInfo, HeroProp& heroProp, const D
   }
 }
 
+// The unused entries of `fitCommanderType` are 0, so a commander of type 0 fits nearly every hero; recorded battles
+// depend on it.
 bool CheckCommanderFitHero(int32_t comanderId, int32_t heroDescId) {
   const auto hero = HeroDescMgr::Instance().GetConfig(heroDescId);
   const auto commander = CommanderDescMgr::Instance().GetConfig(comanderId);

@@ -1,6 +1,7 @@
 #include "battle/buff/rules/buff_creator.h"
 #include "battle/buff/rules/immunity.h"
 #include "battle/effect/buff/add_buff.h"
+#include "battle/hero/battle_hero_ext.h"
 #include "battle/hero/rules/hero_state_svc.h"
 #include "config/battle/spell_buff_group_desc.h"
 #include "config/battle/spell_buff_step_desc.h"
@@ -171,6 +172,35 @@ TEST_F(BuffCreationTest, ABuffThatReplacesItselfAsItEndsIsBuiltAnew) {
   EXPECT_TRUE(scene.AddBuff(knight, 1));
   EXPECT_THAT(BuffsOf(knight), ElementsAre(1));
   EXPECT_THAT(scene.TakeErrors(), ElementsAre(HasSubstr("chain stopped")));
+}
+
+TEST_F(BuffCreationTest, FillingAnEndingBuffTurnsItIntoTheNextBuffAndEndsItOnce) {
+  const int32_t id = FreshRowId();
+  const int32_t nextId = FreshRowId();
+  AddBuffRow({.id = nextId});
+  const auto hpMax = Effect(EffectType::AddProp, {ToInt(CSPropIDType::ExtraHpMax), 100});
+  const auto ending = scene.Buff(knight,
+                                 {.id = id,
+                                  .needNotifyView = 1,
+                                  .buffType2 = {ToInt(BuffType2::LightShield)},
+                                  .relation = ToInt(Relation::AddLayer),
+                                  .layerMax = 2,
+                                  .layerMaxBuff = nextId},
+                                 {hpMax});
+  // Heard while the buff ends, before it is marked: the two layers fill it.
+  scene.Buff(knight, On(Event::LightSheildEnd), {Effect(EffectType::AddBuff, {id, 2})});
+  ASSERT_EQ(BattleHeroExt::GetHpMax(knight), 1100);
+
+  EXPECT_EQ(Dispel(*ending), 1);
+
+  EXPECT_EQ(BattleHeroExt::GetHpMax(knight), 1000);
+  EXPECT_TRUE(ending->needRemove);
+  EXPECT_EQ(ending->Layer, 0);
+  EXPECT_TRUE(SpellBuffSvc::GetBuff(knight, nextId));
+  EXPECT_FALSE(SpellBuffSvc::GetBuff(knight, id));
+  ASSERT_EQ(Removed().size(), 1u);
+  EXPECT_EQ(Removed()[0].removeLayer, 1);
+  EXPECT_THAT(scene.TakeErrors(), IsEmpty());
 }
 
 TEST_F(BuffCreationTest, TheAddBuffRowChoosesCasterReceiverAndAttacker) {

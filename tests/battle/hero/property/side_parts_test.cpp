@@ -243,5 +243,21 @@ TEST_F(SidePartsTest, HonoursAddByHeroAndExtraRate) {
   EXPECT_EQ(prop.GetValue(Def), 1110);
 }
 
+// The unused entries of a list column are 0, so a restricted list also admits a row that leaves its value 0.
+TEST_F(SidePartsTest, RestrictedListsAlsoAdmitAnUnsetValue) {
+  AddRow(HonorWallHonorDesc{.honorID = 1, .heroRace = {3}, .addHonorProp = {{{kDef, 7}}}});
+  for (const auto& [race, def] : Pairs{{2, 0}, {3, 7}, {0, 7}}) {
+    row.race = race;
+    CalculatePlayerPropUtils::CalculateHeroProp(info, prop, nullptr, nullptr, nullptr, nullptr, 0, {1}, 0, {});
+    EXPECT_EQ(Take(Def), def) << "race " << race;
+  }
+
+  AddRow(CommanderDesc{.id = 1, .type = 3});
+  AddRow(CommanderDesc{.id = 2, .type = 0});
+  row.fitCommanderType = {4};
+  EXPECT_FALSE(CommanderPart::CheckCommanderFitHero(1, kHero));
+  EXPECT_TRUE(CommanderPart::CheckCommanderFitHero(2, kHero));
+}
+
 }  // namespace
 }  // namespace Brask

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "battle/world/container/plane_geometry.h"
 #include "battle/world/container/simple_queue.h"
 #include "battle/world/container/stack_with_look_ahead.h"
+#include "tests/support/deep_sort_case.h"
 #include "tests/support/fixed_values.h"
 
 namespace Brask {
@@ -87,6 +89,30 @@ TEST(DynamicArrayTest, EditsKeepTheOrderAndLeaveSpareSlotsAlone) {
   EXPECT_EQ(array[3], 0);
   EXPECT_THROW(array[8], IndexError);
   EXPECT_THROW(array.RemoveAt(3), IndexError);
+}
+
+TEST(DynamicArrayTest, TheWholeStorageSetsTheDepthBudget) {
+  using namespace DeepSortCase;
+  std::vector<int> indexes(kCount);
+  std::iota(indexes.begin(), indexes.end(), 0);
+  DynamicArray<int> exact{std::span<const int>(indexes)};
+  DynamicArray<int> grown;
+  for (const int index : indexes) grown.Add(index);
+  DynamicArray<int> roomy(kCount + 1);  // A range is sorted with the budget of the whole storage, 42.
+  roomy.AddRange(indexes);
+  roomy.Add(kCount);
+
+  exact.Sort(ByKey);
+  grown.Sort(ByKey);
+  roomy.Sort(0, kCount, ByKey);
+
+  EXPECT_EQ(exact.capacity(), kCount);
+  EXPECT_EQ(ToArray(exact), WithHeapSort());
+  EXPECT_EQ(grown.capacity(), 64);
+  EXPECT_EQ(ToArray(grown), WithoutHeapSort());
+  std::vector<int> sortedRange = ToArray(roomy);
+  sortedRange.pop_back();
+  EXPECT_EQ(sortedRange, WithHeapSort());
 }
 
 TEST(IndexableSetTest, KeepsDistinctItemsInTheOrderTheyCame) {
