@@ -216,7 +216,8 @@ Shared<BattleBuff> ReplaceBuffOnLayerMax(const Addition& add, BattleBuff& oldBuf
   BATTLE_TRACE(add.battle, "SpellBuffCreator.ReplaceBuffOnLayerMax old buff {0} new buff {1},newBuffLayer{2}",
                oldBuff.DescId, newBuffId, layers);
   if (oldBuffEnding) {
-    // Its removal is under way: ending it again would undo its effects twice. The layers just stacked fall away.
+    // Its removal is under way. Removing it again would run its end events again, and those can fill it again; the
+    // layers just stacked fall away instead.
     oldBuff.Layer = 0;
   } else {
     RemoveReplaced(add, oldBuff);
