@@ -98,7 +98,7 @@ TEST(DynamicArrayTest, TheWholeStorageSetsTheDepthBudget) {
   DynamicArray<int> exact{std::span<const int>(indexes)};
   DynamicArray<int> grown;
   for (const int index : indexes) grown.Add(index);
-  DynamicArray<int> roomy(kCount + 1);  // A range is sorted with the budget of the whole storage, 42.
+  DynamicArray<int> roomy(kCount + 1);  // A range gets the budget of all 42 entries of storage, 12.
   roomy.AddRange(indexes);
   roomy.Add(kCount);
 
