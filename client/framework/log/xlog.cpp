@@ -64,6 +64,20 @@ size_t LastOutside(std::string_view text, std::string_view separator) {
   return found;
 }
 
+// The demangler marks some names with the library's version, as in "Name[abi:cxx11]", which is no part of the name.
+std::string WithoutAbiTags(std::string_view signature) {
+  std::string text;
+  size_t at = 0;
+  for (size_t tag = signature.find("[abi:"); tag != std::string_view::npos; tag = signature.find("[abi:", at)) {
+    const size_t end = signature.find(']', tag);
+    if (end == std::string_view::npos) break;
+    text += signature.substr(at, tag - at);
+    at = end + 1;
+  }
+  text += signature.substr(at);
+  return text;
+}
+
 std::string CallStack() {
   std::array<void*, 64> frames;
   const int count = backtrace(frames.data(), frames.size());
@@ -134,12 +148,13 @@ std::string XLog::StackFrameToString(void* frame) {
 }
 
 std::string XLog::FormatStackFrame(std::string_view signature, std::string_view file, int32_t line) {
-  std::string_view name = signature;
+  const std::string plain = WithoutAbiTags(signature);
+  std::string_view name = plain;
   std::string_view parameters;
-  if (const auto close = signature.rfind(')'); close != std::string_view::npos) {
-    if (const auto open = OpeningOf(signature, close); open != std::string_view::npos) {
-      name = signature.substr(0, open);
-      parameters = signature.substr(open + 1, close - open - 1);
+  if (const auto close = name.rfind(')'); close != std::string_view::npos) {
+    if (const auto open = OpeningOf(name, close); open != std::string_view::npos) {
+      parameters = name.substr(open + 1, close - open - 1);
+      name = name.substr(0, open);
     }
   }
   // A template function's signature begins with its return type.

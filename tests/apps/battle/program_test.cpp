@@ -200,7 +200,7 @@ TEST(ProgramMemoryTest, TwentyThousandNamesCostNoMoreThanTheirCommandLine) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "The address sanitizer keeps freed memory";
 #elif defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "The thread sanitizer keeps a history of every access";
+  GTEST_SKIP() << "The thread sanitizer's shadow memory grows with the program's own";
 #endif
   int64_t fewBytes = 0;
   int64_t manyBytes = 0;

@@ -47,6 +47,8 @@ TEST(StackFrameTest, AFrameReadsAsTypeMethodAndParameterTypes) {
        "Brask.Sort<int, long>(std::vector<int, std::allocator<int> >&) (at :0)"},
       {"(anonymous namespace)::Round(int (*)(int))", "(anonymous namespace).Round(int (*)(int)) (at :0)"},
       {"Brask::Box::operator()(int)", "Brask::Box.operator()(int) (at :0)"},
+      {"Brask::XLog::ToString[abi:cxx11]() const", "Brask::XLog.ToString() (at :0)"},
+      {"Brask::Name[abi:cxx11](std::string_view)", "Brask.Name(std::string_view) (at :0)"},
       {"main", ".main() (at :0)"},
   };
   for (const auto& [signature, text] : cases) EXPECT_EQ(XLog::FormatStackFrame(signature), text) << signature;
